@@ -1,0 +1,6 @@
+namespace scenovo {
+const char *versionString()
+{
+    return SCENOVO_VERSION;
+}
+} // namespace scenovo

@@ -1,0 +1,26 @@
+#include "platform/ReferenceDate.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace scenovo {
+
+ReferenceSeconds toReferenceSeconds(const QDateTime &dateTime)
+{
+    return static_cast<double>(dateTime.toMSecsSinceEpoch()) / 1000.0 - static_cast<double>(referenceDateUnixSeconds);
+}
+
+QDateTime fromReferenceSeconds(ReferenceSeconds seconds)
+{
+    const double ms = std::round((seconds + static_cast<double>(referenceDateUnixSeconds)) * 1000.0);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
+}
+
+ReferenceSeconds currentReferenceSeconds()
+{
+    using namespace std::chrono;
+    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return static_cast<double>(us) / 1e6 - static_cast<double>(referenceDateUnixSeconds);
+}
+
+} // namespace scenovo

@@ -1,0 +1,70 @@
+#include "platform/StrictInteger.h"
+#include "platform/TextCompare.h"
+#include "platform/TextFolding.h"
+
+#include <gtest/gtest.h>
+
+using namespace scenovo;
+
+TEST(CanonicalText, EquivalentFormsCompareAndHashEqual)
+{
+    const QString precomposed = QStringLiteral("Caf\u00E9");
+    const QString decomposed = QStringLiteral("Cafe\u0301");
+    EXPECT_TRUE(canonicallyEqual(precomposed, decomposed));
+    EXPECT_EQ(canonicalHash(precomposed), canonicalHash(decomposed));
+    EXPECT_FALSE(canonicallyEqual(precomposed, QStringLiteral("Cafe")));
+    EXPECT_FALSE(canonicallyEqual(QStringLiteral("cafe"), QStringLiteral("Cafe")));
+    EXPECT_TRUE(canonicallyEqual(QStringList{precomposed}, QStringList{decomposed}));
+    EXPECT_FALSE(canonicallyEqual(QStringList{precomposed}, QStringList{precomposed, precomposed}));
+}
+
+TEST(Folding, FoldsCaseAndDiacritics)
+{
+    const struct {
+        const char16_t *input;
+        const char16_t *expected;
+    } cases[] = {
+        {u"\u00C9lodie", u"elodie"},
+        {u"SC\u00C8NE", u"scene"},
+        {u"Heure d\u00E9but", u"heure debut"},
+        {u"e\u0301", u"e"},
+        {u"PR\u00CAT", u"pret"},
+        {u"", u""},
+        {u"\u00C7a", u"ca"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(foldedText(QString::fromUtf16(c.input), QLocale(QLocale::French)), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.input).toStdString();
+}
+
+TEST(StrictInteger, AcceptsOnlySignAndAsciiDigits)
+{
+    const struct {
+        const char *text;
+        std::optional<int> expected;
+    } cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"+7", 7},
+        {"-12", -12},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1.0", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(strictInt(QString::fromLatin1(c.text)), c.expected) << c.text;
+    // Arabic-Indic digits are digits to QChar but not to a stored file.
+    EXPECT_EQ(strictInt(QStringLiteral("\u0661\u0662")), std::nullopt);
+    EXPECT_EQ(strictInt64(QStringLiteral("-9223372036854775808")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(strictInt64(QStringLiteral("9223372036854775808")), std::nullopt);
+}

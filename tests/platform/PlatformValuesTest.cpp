@@ -1,0 +1,82 @@
+#include "platform/ReferenceDate.h"
+#include "platform/Settings.h"
+#include "platform/UuidText.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace scenovo;
+
+TEST(ReferenceDate, EpochAndKnownDates)
+{
+    EXPECT_EQ(toReferenceSeconds(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)), 0.0);
+    EXPECT_EQ(toReferenceSeconds(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)), 86400.0);
+    EXPECT_EQ(fromReferenceSeconds(-86400.0), QDateTime(QDate(2000, 12, 31), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(fromReferenceSeconds(1.5).toMSecsSinceEpoch(), 978307201500);
+}
+
+TEST(ReferenceDate, CurrentTimeIsRecentAndFractional)
+{
+    const double now = currentReferenceSeconds();
+    EXPECT_GT(now, 8.0e8); // after 2026
+    const double later = toReferenceSeconds(QDateTime::currentDateTimeUtc());
+    EXPECT_NEAR(now, later, 5.0);
+}
+
+TEST(UuidText, WritesUpperCaseAndReadsOnlyTheStandardShape)
+{
+    const QUuid uuid = QUuid::fromString(QStringLiteral("{1b4e28ba-2fa1-11d2-883f-0016d3cca427}"));
+    EXPECT_EQ(uuidText(uuid), QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"));
+    EXPECT_EQ(uuidFromText(QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427")), uuid);
+    EXPECT_EQ(uuidFromText(QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427")), uuid);
+    EXPECT_EQ(uuidFromText(QStringLiteral("00000000-0000-0000-0000-000000000000")), QUuid());
+    const char *refused[] = {
+        "{1b4e28ba-2fa1-11d2-883f-0016d3cca427}",
+        "1b4e28ba2fa111d2883f0016d3cca427",
+        "1b4e28ba-2fa1-11d2-883f-0016d3cca42",
+        "1b4e28ba-2fa1-11d2-883f-0016d3cca4270",
+        "1b4e28ba_2fa1-11d2-883f-0016d3cca427",
+        "1b4e28ba-2fa1-11d2-883f-0016d3cca42g",
+        "",
+    };
+    for (const char *text : refused)
+        EXPECT_EQ(uuidFromText(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
+TEST(Settings, SharedKeyChangesAreSignalledOnce)
+{
+    test::clearSettings();
+    Settings settings;
+    QSignalSpy spy(&settings, &Settings::valueChanged);
+    settings.setValue(QStringLiteral("selectedArtistID"), QStringLiteral("A"));
+    settings.setValue(QStringLiteral("selectedArtistID"), QStringLiteral("A"));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("selectedArtistID"));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("selectedArtistID")), QStringLiteral("A"));
+    settings.remove(QStringLiteral("selectedArtistID"));
+    settings.remove(QStringLiteral("selectedArtistID"));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_FALSE(settings.contains(QStringLiteral("selectedArtistID")));
+
+    // A dotted key is one key, not a group path.
+    settings.setValue(QStringLiteral("kvx.ndi.configuration"), QByteArray("{}"));
+    ASSERT_TRUE(settings.sync());
+    Settings other;
+    EXPECT_EQ(other.value(QStringLiteral("kvx.ndi.configuration")).toByteArray(), QByteArray("{}"));
+}
+
+TEST(Settings, NeverReachesTheRealHome)
+{
+    Settings settings;
+    settings.setValue(QStringLiteral("kvxProbe"), true);
+    settings.sync();
+    const QString home = test::testHome();
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_TRUE(qEnvironmentVariable("HOME").startsWith(home));
+    QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"));
+    EXPECT_TRUE(raw.fileName().startsWith(home)) << raw.fileName().toStdString();
+}
