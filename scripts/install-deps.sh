@@ -12,7 +12,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool unzip zip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji
-  curl
+  curl wrk nginx-light
 )
 
 missing=()
