@@ -1,0 +1,99 @@
+#include "live/ShowTimeRules.h"
+
+#include "platform/StrictInteger.h"
+
+#include <QList>
+#include <QTime>
+
+namespace scenovo {
+
+namespace {
+
+int localOffsetAt(qint64 secsSinceEpoch)
+{
+    return QDateTime::fromSecsSinceEpoch(secsSinceEpoch, Qt::LocalTime).offsetFromUtc();
+}
+
+// The instant of a local wall-clock time, resolved the way a festival
+// schedule needs it around daylight-saving changes. QDateTime's own handling
+// of gaps moves by the offset change (02:30 becomes 03:30) and leaves the
+// choice in a repeated hour to the platform, so the offsets are worked here.
+std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    // The wall-clock time read as if it were UTC.
+    const qint64 wall = QDateTime(date, QTime(hour, minute), Qt::UTC).toSecsSinceEpoch();
+    constexpr qint64 day = 24 * 3600;
+    const int offsetBefore = localOffsetAt(wall - day);
+    const int offsetAfter = localOffsetAt(wall + day);
+
+    std::optional<qint64> earliest;
+    for (const int offset : {offsetBefore, offsetAfter}) {
+        const qint64 candidate = wall - offset;
+        if (localOffsetAt(candidate) == offset && (!earliest || candidate < *earliest))
+            earliest = candidate;
+    }
+    if (earliest)
+        return QDateTime::fromSecsSinceEpoch(*earliest, Qt::LocalTime);
+
+    // In a gap: the next existing time is the instant the clocks jump.
+    if (offsetAfter <= offsetBefore)
+        return std::nullopt;
+    qint64 low = wall - offsetAfter;   // still before the change
+    qint64 high = wall - offsetBefore; // already after it
+    while (high - low > 1) {
+        const qint64 middle = low + (high - low) / 2;
+        if (localOffsetAt(middle) == offsetAfter)
+            high = middle;
+        else
+            low = middle;
+    }
+    return QDateTime::fromSecsSinceEpoch(high, Qt::LocalTime);
+}
+
+} // namespace
+
+std::optional<QDateTime> parseShowTime(const QString &text, const QDateTime &now,
+                                       const std::optional<QDateTime> &notBefore)
+{
+    QList<qint64> numbers;
+    for (const QStringView piece : QStringView(text).split(u':', Qt::SkipEmptyParts)) {
+        if (const auto number = strictInt64(piece))
+            numbers.append(*number);
+    }
+    if (numbers.size() != 2)
+        return std::nullopt;
+    const qint64 hour = numbers.at(0);
+    const qint64 minute = numbers.at(1);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+
+    const QDateTime localNow = now.toLocalTime();
+    QDate nightStart = localNow.date();
+    if (localNow.time().hour() < kNightStartHour)
+        nightStart = nightStart.addDays(-1);
+    QDate date = hour >= kNightStartHour ? nightStart : nightStart.addDays(1);
+
+    std::optional<QDateTime> instant = localInstant(date, int(hour), int(minute));
+    if (!instant)
+        return std::nullopt;
+    if (notBefore && *instant < *notBefore) {
+        if (const auto nextDay = localInstant(date.addDays(1), int(hour), int(minute)))
+            instant = nextDay;
+    }
+    return instant;
+}
+
+std::optional<QDateTime> showStartInstant(const QString &showStart, const QDateTime &now)
+{
+    return parseShowTime(showStart, now);
+}
+
+std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start,
+                                        const QDateTime &now)
+{
+    return parseShowTime(showEnd, now, start);
+}
+
+} // namespace scenovo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace scenovo {
+
+// A festival night runs from 07:00 to 06:59 the next morning: a time before
+// 07:00 belongs to the morning after the evening it follows.
+inline constexpr int kNightStartHour = 7;
+
+// The instant a schedule time text ("HH:MM") names on the festival night that
+// contains `now`, in the system time zone read at this call. A wall-clock time
+// skipped by a daylight-saving change gives the next existing time, a repeated
+// one its first occurrence. With `notBefore`, an instant strictly earlier is
+// moved one calendar day forward (used to place a show's end after its start).
+std::optional<QDateTime> parseShowTime(const QString &text, const QDateTime &now,
+                                       const std::optional<QDateTime> &notBefore = std::nullopt);
+
+// A show's start and end on the night of `now`; the end never precedes the start.
+std::optional<QDateTime> showStartInstant(const QString &showStart, const QDateTime &now);
+std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start,
+                                        const QDateTime &now);
+
+} // namespace scenovo
