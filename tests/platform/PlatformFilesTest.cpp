@@ -1,11 +1,14 @@
 #include "platform/SafeFile.h"
 #include "platform/StoreFolder.h"
+#include "platform/ZipWriter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 using namespace scenovo;
 
@@ -48,4 +51,48 @@ TEST(SafeFile, SetAsideNeverOverwritesAnEarlierCopy)
     EXPECT_TRUE(first.endsWith(QStringLiteral(".json")));
     EXPECT_EQ(readAll(first), QByteArray("garbage 1"));
     EXPECT_EQ(readAll(second), QByteArray("garbage 2"));
+}
+
+TEST(ZipWriter, WritesFoldersFilesAndUtf8Names)
+{
+    test::TempStoreFolder dir;
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'x'));
+    }
+    const QString archive = dir.filePath(QStringLiteral("out.zip"));
+    ZipWriter writer(archive);
+    ASSERT_TRUE(writer.isOpen());
+    ASSERT_TRUE(writer.addFile(QStringLiteral("festival.json"), QByteArray("{}")));
+    ASSERT_TRUE(writer.addDirectory(QStringLiteral("Documents")));
+    ASSERT_TRUE(writer.addDirectory(QStringLiteral("Documents/\u00C9t\u00E9")));
+    ASSERT_TRUE(writer.addFileFromDisk(QStringLiteral("Documents/\u00C9t\u00E9/source.bin"), source));
+    ASSERT_TRUE(writer.close()) << writer.errorString().toStdString();
+
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(za, nullptr);
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("festival.json"), QStringLiteral("Documents/"),
+                                  QStringLiteral("Documents/\u00C9t\u00E9/"),
+                                  QStringLiteral("Documents/\u00C9t\u00E9/source.bin")}));
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(za, 3, 0, &st), 0);
+    EXPECT_EQ(st.size, 100000u);
+    zip_close(za);
+}
+
+TEST(ZipWriter, UnreadableSourceFailsTheWholeArchive)
+{
+    test::TempStoreFolder dir;
+    const QString archive = dir.filePath(QStringLiteral("out.zip"));
+    ZipWriter writer(archive);
+    ASSERT_TRUE(writer.addFile(QStringLiteral("festival.json"), QByteArray("{}")));
+    const bool added = writer.addFileFromDisk(QStringLiteral("gone.bin"), dir.filePath(QStringLiteral("gone.bin")));
+    EXPECT_FALSE(added && writer.close());
+    EXPECT_FALSE(QFile::exists(archive));
 }
