@@ -1,0 +1,320 @@
+#pragma once
+
+// Shared pieces of the records' equality, hashing and JSON codecs. Each record
+// lists its fields once (name and member pointer) and these overloads give the
+// per-type rules, so the four operations cannot drift apart.
+
+#include "model/ArtistDocument.h"
+#include "platform/TextCompare.h"
+#include "platform/UuidText.h"
+
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+namespace scenovo {
+struct VideoOutputSpec;
+struct Artist;
+struct DepartmentModules;
+struct FestivalDay;
+struct FestivalProfile;
+enum class ArtistStatus;
+} // namespace scenovo
+
+namespace scenovo::codec {
+
+// ---- equality ----
+
+inline bool fieldEqual(const QString &a, const QString &b) { return canonicallyEqual(a, b); }
+inline bool fieldEqual(const QStringList &a, const QStringList &b) { return canonicallyEqual(a, b); }
+inline bool fieldEqual(const QByteArray &a, const QByteArray &b) { return a == b; }
+inline bool fieldEqual(double a, double b) { return a == b; }
+inline bool fieldEqual(bool a, bool b) { return a == b; }
+inline bool fieldEqual(const QUuid &a, const QUuid &b) { return a == b; }
+template<class T> bool fieldEqual(const T &a, const T &b) { return a == b; }
+template<class T> bool fieldEqual(const std::optional<T> &a, const std::optional<T> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a.has_value() || fieldEqual(*a, *b);
+}
+
+// ---- hashing ----
+
+struct Hasher
+{
+    size_t seed;
+
+    void add(size_t value) { seed = QtPrivate::QHashCombine()(seed, value); }
+    void field(const QString &s) { add(canonicalHash(s)); }
+    void field(const QStringList &l) { add(canonicalHash(l)); }
+    void field(const QByteArray &b) { add(::qHash(b)); }
+    void field(bool b) { add(b ? 1u : 0u); }
+    void field(double d) { add(::qHash(d)); }
+    void field(const QUuid &u) { add(::qHash(u)); }
+    template<class T> void field(const T &value) { add(qHash(value)); }
+    template<class T> void field(const QList<T> &list)
+    {
+        add(size_t(list.size()));
+        for (const T &item : list)
+            field(item);
+    }
+    template<class T> void field(const std::optional<T> &value)
+    {
+        add(value.has_value() ? 1u : 0u);
+        if (value)
+            field(*value);
+    }
+};
+
+// ---- writing ----
+
+inline QJsonValue encode(const QString &s) { return s; }
+inline QJsonValue encode(bool b) { return b; }
+inline QJsonValue encode(double d) { return d; }
+inline QJsonValue encode(const QUuid &u) { return uuidText(u); }
+inline QJsonValue encode(const QByteArray &data) { return QString::fromLatin1(data.toBase64()); }
+inline QJsonValue encode(const QStringList &list) { return QJsonArray::fromStringList(list); }
+QJsonValue encode(ArtistStatus status);
+inline QJsonValue encode(ArtistDocumentKind kind) { return artistDocumentKindRawValue(kind); }
+template<class T> QJsonValue encode(const T &record) { return toJson(record); }
+template<class T> QJsonValue encode(const QList<T> &list)
+{
+    QJsonArray array;
+    for (const T &item : list)
+        array.append(encode(item));
+    return array;
+}
+
+// Absent optionals get no key at all, never null.
+template<class T> void put(QJsonObject &object, const QString &key, const T &value)
+{
+    object.insert(key, encode(value));
+}
+template<class T> void put(QJsonObject &object, const QString &key, const std::optional<T> &value)
+{
+    if (value)
+        object.insert(key, encode(*value));
+}
+
+// ---- reading ----
+
+// Sets the reason of a failure, naming the record and the key.
+inline bool fail(QString *reason, QLatin1StringView record, const QString &key, const QString &what)
+{
+    if (reason)
+        *reason = QString(record) + u'.' + key + QStringLiteral(": ") + what;
+    return false;
+}
+
+inline QString typeName(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("a Bool");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a string");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("missing");
+}
+
+// decode(value, out, why): reads a present, non-null value; on failure sets why.
+inline bool decode(const QJsonValue &v, QString &out, QString &why)
+{
+    if (!v.isString()) {
+        why = QStringLiteral("expected a string, found ") + typeName(v);
+        return false;
+    }
+    out = v.toString();
+    return true;
+}
+inline bool decode(const QJsonValue &v, bool &out, QString &why)
+{
+    if (!v.isBool()) {
+        why = QStringLiteral("expected a Bool, found ") + typeName(v);
+        return false;
+    }
+    out = v.toBool();
+    return true;
+}
+inline bool decode(const QJsonValue &v, double &out, QString &why)
+{
+    if (!v.isDouble()) {
+        why = QStringLiteral("expected a number, found ") + typeName(v);
+        return false;
+    }
+    out = v.toDouble();
+    return true;
+}
+inline bool decode(const QJsonValue &v, QUuid &out, QString &why)
+{
+    if (!v.isString()) {
+        why = QStringLiteral("expected a UUID text, found ") + typeName(v);
+        return false;
+    }
+    const std::optional<QUuid> uuid = uuidFromText(v.toString());
+    if (!uuid) {
+        why = QStringLiteral("not a UUID: \"") + v.toString().left(40) + u'"';
+        return false;
+    }
+    out = *uuid;
+    return true;
+}
+inline bool decode(const QJsonValue &v, QByteArray &out, QString &why)
+{
+    if (!v.isString()) {
+        why = QStringLiteral("expected Base64 text, found ") + typeName(v);
+        return false;
+    }
+    auto result = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result) {
+        why = QStringLiteral("not Base64 text");
+        return false;
+    }
+    out = std::move(result.decoded);
+    return true;
+}
+inline bool decode(const QJsonValue &v, QStringList &out, QString &why)
+{
+    if (!v.isArray()) {
+        why = QStringLiteral("expected an array, found ") + typeName(v);
+        return false;
+    }
+    const QJsonArray array = v.toArray();
+    QStringList list;
+    list.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array.at(i).isString()) {
+            why = QStringLiteral("entry %1: expected a string, found ").arg(i) + typeName(array.at(i));
+            return false;
+        }
+        list.append(array.at(i).toString());
+    }
+    out = std::move(list);
+    return true;
+}
+// Records: T fromJson(const QJsonValue&, QString*) passed in as a function.
+template<class T, class FromJson> bool decodeRecord(const QJsonValue &v, T &out, QString &why, FromJson fromJson)
+{
+    std::optional<T> record = fromJson(v, &why);
+    if (!record)
+        return false;
+    out = std::move(*record);
+    return true;
+}
+template<class T, class FromJson> bool decodeList(const QJsonValue &v, QList<T> &out, QString &why, FromJson fromJson)
+{
+    if (!v.isArray()) {
+        why = QStringLiteral("expected an array, found ") + typeName(v);
+        return false;
+    }
+    const QJsonArray array = v.toArray();
+    QList<T> list;
+    list.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        QString inner;
+        std::optional<T> record = fromJson(array.at(i), &inner);
+        if (!record) {
+            why = QStringLiteral("[%1] ").arg(i) + inner;
+            return false;
+        }
+        list.append(std::move(*record));
+    }
+    out = std::move(list);
+    return true;
+}
+inline bool decode(const QJsonValue &v, QList<ArtistDocument> &out, QString &why)
+{
+    return decodeList(v, out, why, artistDocumentFromJson);
+}
+// Nested records, defined beside each record.
+bool decode(const QJsonValue &v, ArtistStatus &out, QString &why);
+bool decode(const QJsonValue &v, ArtistDocumentKind &out, QString &why);
+bool decode(const QJsonValue &v, VideoOutputSpec &out, QString &why);
+bool decode(const QJsonValue &v, DepartmentModules &out, QString &why);
+bool decode(const QJsonValue &v, QList<FestivalDay> &out, QString &why);
+bool decode(const QJsonValue &v, FestivalProfile &out, QString &why);
+bool decode(const QJsonValue &v, QList<Artist> &out, QString &why);
+
+// Reads the keys of one object; the first failure is kept and ends reading.
+class ObjectReader
+{
+public:
+    ObjectReader(const QJsonObject &object, QLatin1StringView record, QString *reason)
+        : m_object(object)
+        , m_record(record)
+        , m_reason(reason)
+    {
+    }
+
+    QJsonValue value(const QString &key) const { return m_object.value(key); }
+    static bool isAbsent(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
+
+    bool failKey(const QString &key, const QString &what) { return fail(m_reason, m_record, key, what); }
+
+    // A required key: missing or null fails.
+    template<class T> bool required(const QString &key, T &out)
+    {
+        const QJsonValue v = m_object.value(key);
+        if (isAbsent(v))
+            return failKey(key, v.isNull() ? QStringLiteral("null") : QStringLiteral("missing"));
+        QString why;
+        if (!decode(v, out, why))
+            return failKey(key, why);
+        return true;
+    }
+    // An optional key: missing or null is absent.
+    template<class T> bool optional(const QString &key, std::optional<T> &out)
+    {
+        const QJsonValue v = m_object.value(key);
+        if (isAbsent(v)) {
+            out.reset();
+            return true;
+        }
+        T value{};
+        QString why;
+        if (!decode(v, value, why))
+            return failKey(key, why);
+        out = std::move(value);
+        return true;
+    }
+    // A defaulted key: missing or null leaves `out` as it is.
+    template<class T> bool defaulted(const QString &key, T &out)
+    {
+        const QJsonValue v = m_object.value(key);
+        if (isAbsent(v))
+            return true;
+        QString why;
+        if (!decode(v, out, why))
+            return failKey(key, why);
+        return true;
+    }
+
+private:
+    const QJsonObject &m_object;
+    QLatin1StringView m_record;
+    QString *m_reason;
+};
+
+// The value must be an object; sets the reason otherwise.
+inline bool requireObject(const QJsonValue &value, QLatin1StringView record, QString *reason)
+{
+    if (value.isObject())
+        return true;
+    if (reason)
+        *reason = QString(record) + QStringLiteral(": expected an object, found ") + typeName(value);
+    return false;
+}
+
+} // namespace scenovo::codec
