@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace scenovo {
 
 class FestivalStore;
@@ -26,6 +30,11 @@ struct AppStores
     EquipmentStore *equipmentStore = nullptr;
     SignalFlowStore *signalFlowStore = nullptr;
     HTTPControlServer *httpServer = nullptr;
+
+    // Opens the window of an identifier ("broadcast", "festivals", ...), or
+    // brings it to the front when it is already open. Empty in a window
+    // built without the application (tests).
+    std::function<void(const QString &identifier)> openWindow;
 };
 
 } // namespace scenovo
