@@ -5,6 +5,8 @@
 #include <QList>
 #include <QTime>
 
+#include <algorithm>
+
 namespace scenovo {
 
 namespace {
@@ -18,6 +20,8 @@ int localOffsetAt(qint64 secsSinceEpoch)
 // schedule needs it around daylight-saving changes. QDateTime's own handling
 // of gaps moves by the offset change (02:30 becomes 03:30) and leaves the
 // choice in a repeated hour to the platform, so the offsets are worked here.
+// The result is in UTC: a local-time QDateTime would be re-read in whatever
+// zone is current when it is used.
 std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
 {
     if (!date.isValid())
@@ -35,7 +39,7 @@ std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
             earliest = candidate;
     }
     if (earliest)
-        return QDateTime::fromSecsSinceEpoch(*earliest, Qt::LocalTime);
+        return QDateTime::fromSecsSinceEpoch(*earliest, Qt::UTC);
 
     // In a gap: the next existing time is the instant the clocks jump.
     if (offsetAfter <= offsetBefore)
@@ -49,7 +53,7 @@ std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
         else
             low = middle;
     }
-    return QDateTime::fromSecsSinceEpoch(high, Qt::LocalTime);
+    return QDateTime::fromSecsSinceEpoch(high, Qt::UTC);
 }
 
 } // namespace
@@ -94,6 +98,50 @@ std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime 
                                         const QDateTime &now)
 {
     return parseShowTime(showEnd, now, start);
+}
+
+std::optional<Artist> currentLiveArtist(const QList<Artist> &candidates, const QDateTime &now)
+{
+    for (const Artist &artist : candidates) {
+        const auto start = showStartInstant(artist.showStart, now);
+        if (!start)
+            continue;
+        const auto end = showEndInstant(artist.showEnd, *start, now);
+        if (!end)
+            continue;
+        if (*start <= now && now < *end)
+            return artist;
+    }
+    return std::nullopt;
+}
+
+std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDateTime &now)
+{
+    // A strict "earlier than" keeps the first of equal starts, as a stable sort would.
+    const Artist *next = nullptr;
+    QDateTime nextStart;
+    for (const Artist &artist : candidates) {
+        const auto start = showStartInstant(artist.showStart, now);
+        if (!start || *start < now)
+            continue;
+        if (!next || *start < nextStart) {
+            next = &artist;
+            nextStart = *start;
+        }
+    }
+    if (!next)
+        return std::nullopt;
+    return *next;
+}
+
+QString countdownText(const QDateTime &now, const QString &showStart)
+{
+    const auto start = showStartInstant(showStart, now);
+    if (!start)
+        return QStringLiteral("--:--:--");
+    // Truncated toward zero: 44 min 29.6 s left shows 00:44:29.
+    const qint64 seconds = std::max<qint64>(0, now.msecsTo(*start) / 1000);
+    return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
 }
 
 } // namespace scenovo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/Artist.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,6 +19,7 @@ inline constexpr int kNightStartHour = 7;
 // skipped by a daylight-saving change gives the next existing time, a repeated
 // one its first occurrence. With `notBefore`, an instant strictly earlier is
 // moved one calendar day forward (used to place a show's end after its start).
+// The instant is given in UTC.
 std::optional<QDateTime> parseShowTime(const QString &text, const QDateTime &now,
                                        const std::optional<QDateTime> &notBefore = std::nullopt);
 
@@ -23,5 +27,18 @@ std::optional<QDateTime> parseShowTime(const QString &text, const QDateTime &now
 std::optional<QDateTime> showStartInstant(const QString &showStart, const QDateTime &now);
 std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start,
                                         const QDateTime &now);
+
+// The first candidate, in list order, whose show runs at `now` (start
+// inclusive, end exclusive). Artists whose start or end does not read are
+// never on stage.
+std::optional<Artist> currentLiveArtist(const QList<Artist> &candidates, const QDateTime &now);
+
+// The candidate whose start is the earliest at or after `now`; equal starts
+// keep list order. The end plays no part.
+std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDateTime &now);
+
+// The time left until the start a time text gives, "HH:MM:SS" ("--:--:--"
+// when the text does not read, 00:00:00 once the start has passed).
+QString countdownText(const QDateTime &now, const QString &showStart);
 
 } // namespace scenovo
