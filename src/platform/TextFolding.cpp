@@ -2,7 +2,7 @@
 
 namespace scenovo {
 
-QString foldedText(const QString &text, const QLocale &locale)
+QString withoutDiacritics(const QString &text)
 {
     bool ascii = true;
     for (QChar c : text) {
@@ -12,7 +12,7 @@ QString foldedText(const QString &text, const QLocale &locale)
         }
     }
     if (ascii)
-        return locale.toLower(text);
+        return text;
 
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString stripped;
@@ -21,7 +21,12 @@ QString foldedText(const QString &text, const QLocale &locale)
         if (c.category() != QChar::Mark_NonSpacing)
             stripped.append(c);
     }
-    return locale.toLower(stripped.normalized(QString::NormalizationForm_C));
+    return stripped.normalized(QString::NormalizationForm_C);
+}
+
+QString foldedText(const QString &text, const QLocale &locale)
+{
+    return locale.toLower(withoutDiacritics(text));
 }
 
 } // namespace scenovo

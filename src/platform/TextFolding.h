@@ -9,4 +9,7 @@ namespace scenovo {
 // lower-casing; every keyword and header comparison goes through it.
 QString foldedText(const QString &text, const QLocale &locale = QLocale());
 
+// Removes diacritics only, keeping letter case ("Été" -> "Ete").
+QString withoutDiacritics(const QString &text);
+
 } // namespace scenovo

@@ -1,0 +1,124 @@
+#include "store/FestivalArchive.h"
+
+#include "model/FestivalProject.h"
+#include "platform/TextFolding.h"
+#include "platform/UuidText.h"
+#include "platform/ZipWriter.h"
+#include "store/DocumentStorage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+namespace scenovo {
+
+QString festivalExportErrorMessage(FestivalExportError error)
+{
+    switch (error) {
+    case FestivalExportError::archiveFailed:
+        break;
+    }
+    return QCoreApplication::translate("FestivalArchive", "Impossible de créer l’archive du festival.");
+}
+
+QString festivalArchiveFileName(const QString &festivalName)
+{
+    QString name = withoutDiacritics(festivalName);
+    for (QChar &c : name) {
+        if (c.isSpace() || c == u'/' || c == QChar(u'\0'))
+            c = u'-';
+    }
+    bool onlyDots = true;
+    for (QChar c : name) {
+        if (c != u'.') {
+            onlyDots = false;
+            break;
+        }
+    }
+    if (name.isEmpty() || onlyDots)
+        name = QStringLiteral("Festival");
+    return name + QStringLiteral(".kvxfestival");
+}
+
+namespace {
+
+struct ArchiveEntry
+{
+    QString entryName;
+    QString sourcePath;
+};
+
+// Gathers the stored files of one folder; false when a file exists but cannot be read.
+bool collectDocuments(const QList<ArtistDocument> &documents, const QString &sourceFolder, const QString &entryFolder,
+                      QList<ArchiveEntry> &entries)
+{
+    for (const ArtistDocument &document : documents) {
+        const auto path = storedFilePath(sourceFolder, document.storedFilename);
+        if (!path || !QFileInfo::exists(*path))
+            continue;
+        QFile probe(*path);
+        if (!QFileInfo(*path).isFile() || !probe.open(QIODevice::ReadOnly))
+            return false;
+        entries.append({entryFolder + QLatin1Char('/') + document.storedFilename, *path});
+    }
+    return true;
+}
+
+} // namespace
+
+FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, const QString &documentsDirectory)
+{
+    const QString failed = festivalExportErrorMessage(FestivalExportError::archiveFailed);
+    QTemporaryDir workDir(QDir(QDir::tempPath()).filePath(QStringLiteral("scenovo-export-XXXXXX")));
+    if (!workDir.isValid())
+        return {{}, workDir.errorString()};
+    // QTemporaryDir creates the folder owner-only (0700); the archive lives in it.
+    const QString archivePath = workDir.filePath(festivalArchiveFileName(project.profile.name));
+
+    QStringList folders;
+    QList<ArchiveEntry> entries;
+    const QString documentsEntry = QStringLiteral("Documents");
+    for (const Artist &artist : project.artists) {
+        if (!artist.documents || artist.documents->isEmpty())
+            continue;
+        const QString entryFolder = documentsEntry + QLatin1Char('/') + uuidText(artist.id);
+        folders << entryFolder;
+        if (!collectDocuments(*artist.documents, QDir(documentsDirectory).filePath(artistDocumentsFolderName(artist.id)),
+                              entryFolder, entries))
+            return {{}, failed};
+    }
+    for (FestivalDocumentCategory category : allFestivalDocumentCategories()) {
+        const auto &documents = festivalDocuments(project.profile, category);
+        if (!documents || documents->isEmpty())
+            continue;
+        const QString entryFolder = documentsEntry + QLatin1Char('/') + festivalDocumentFolderWord(category);
+        folders << entryFolder;
+        const QString source = QDir(documentsDirectory).filePath(festivalDocumentsFolderName(project.id, category));
+        if (!collectDocuments(*documents, source, entryFolder, entries))
+            return {{}, failed};
+    }
+
+    ZipWriter writer(archivePath);
+    if (!writer.isOpen())
+        return {{}, writer.errorString()};
+    bool ok = writer.addFile(QStringLiteral("festival.json"), QJsonDocument(toJson(project)).toJson(QJsonDocument::Indented));
+    if (ok && !folders.isEmpty())
+        ok = writer.addDirectory(documentsEntry);
+    for (const QString &folder : std::as_const(folders)) {
+        if (ok)
+            ok = writer.addDirectory(folder);
+    }
+    for (const ArchiveEntry &entry : std::as_const(entries)) {
+        if (ok)
+            ok = writer.addFileFromDisk(entry.entryName, entry.sourcePath);
+    }
+    if (!ok || !writer.close())
+        return {{}, failed};
+    workDir.setAutoRemove(false);
+    return {archivePath, {}};
+}
+
+} // namespace scenovo

@@ -1,0 +1,298 @@
+#include "model/FestivalProject.h"
+#include "platform/UuidText.h"
+#include "store/DocumentStorage.h"
+#include "store/FestivalArchive.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <unistd.h>
+
+using namespace scenovo;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+ArtistDocument documentStored(const QString &storedName)
+{
+    ArtistDocument d;
+    d.id = QUuid::createUuid();
+    d.originalName = storedName.mid(37);
+    d.storedFilename = storedName;
+    d.kind = documentKind(storedName);
+    d.addedAt = 123.25;
+    return d;
+}
+
+FestivalProject festivalNamed(const QString &name)
+{
+    FestivalProject p;
+    p.id = QUuid::createUuid();
+    p.profile.id = QUuid::createUuid();
+    p.profile.name = name;
+    p.profile.location = QStringLiteral("Lyon");
+    p.profile.date = 800000000.5;
+    FestivalDay day;
+    day.id = QUuid::createUuid();
+    day.name = QStringLiteral("Jour 1");
+    day.date = p.profile.date;
+    p.profile.days = {day};
+    p.profile.selectedDayID = day.id;
+    p.createdAt = 799999999.125;
+    return p;
+}
+
+Artist artistNamed(const QString &name)
+{
+    Artist a;
+    a.id = QUuid::createUuid();
+    a.name = name;
+    a.stage = QStringLiteral("MAIN STAGE");
+    for (QString *t : {&a.getIn, &a.loadIn, &a.balance, &a.lineCheck, &a.showStart, &a.showEnd})
+        *t = QStringLiteral("—");
+    return a;
+}
+
+struct ArchiveContent
+{
+    QStringList names;
+    QByteArray festivalJson;
+};
+
+ArchiveContent readArchive(const QString &path)
+{
+    ArchiveContent content;
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return content;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
+        content.names << name;
+        if (name == QLatin1String("festival.json")) {
+            zip_stat_t st;
+            zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+            zip_file_t *f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+            content.festivalJson.resize(static_cast<qsizetype>(st.size));
+            zip_fread(f, content.festivalJson.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(za);
+    return content;
+}
+
+} // namespace
+
+TEST(DocumentKind, FromFileNames)
+{
+    const struct {
+        const char16_t *name;
+        ArtistDocumentKind kind;
+    } cases[] = {
+        {u"Rider FINAL.pdf", ArtistDocumentKind::rider},
+        {u"patch-rider.pdf", ArtistDocumentKind::rider},
+        {u"stage_plot.xlsx", ArtistDocumentKind::spreadsheet},
+        {u"backstage.jpg", ArtistDocumentKind::image},
+        {u"PHOTO.JPEG", ArtistDocumentKind::image},
+        {u"backstage.pdf", ArtistDocumentKind::stagePlot},
+        {u"implantation.pdf", ArtistDocumentKind::stagePlot},
+        {u"dispatch.pdf", ArtistDocumentKind::patch},
+        {u"rider.xlsx", ArtistDocumentKind::spreadsheet},
+        {u"clip.MOV", ArtistDocumentKind::video},
+        {u"plan.numbers", ArtistDocumentKind::spreadsheet},
+        {u"notes", ArtistDocumentKind::other},
+        {u"contrat.pdf", ArtistDocumentKind::other},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(documentKind(name), c.kind) << name.toStdString();
+        EXPECT_EQ(documentKind(QUrl::fromLocalFile(QStringLiteral("/tmp/x/") + name)), c.kind) << name.toStdString();
+    }
+}
+
+TEST(DocumentStorage, StoredNamesAndFolders)
+{
+    const QString stored = newStoredFilename(QStringLiteral("10:30 rider.pdf"));
+    EXPECT_TRUE(uuidFromText(stored.left(36)).has_value());
+    EXPECT_EQ(stored.mid(36), QStringLiteral("-10-30 rider.pdf"));
+    EXPECT_NE(newStoredFilename(QStringLiteral("a.pdf")), newStoredFilename(QStringLiteral("a.pdf")));
+
+    const QUuid id = QUuid::fromString(QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427"));
+    EXPECT_EQ(artistDocumentsFolderName(id), QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"));
+    EXPECT_EQ(festivalDocumentsFolderName(id, FestivalDocumentCategory::visuals3D),
+              QStringLiteral("festival-1B4E28BA-2FA1-11D2-883F-0016D3CCA427-visuals3D"));
+
+    for (const char *unsafe : {"", ".", "..", "../x", "a/b", "/etc/passwd"})
+        EXPECT_EQ(storedFilePath(QStringLiteral("/docs/A"), QString::fromLatin1(unsafe)), std::nullopt) << unsafe;
+    EXPECT_EQ(storedFilePath(QStringLiteral("/docs/A"), QStringLiteral("..x")), QStringLiteral("/docs/A/..x"));
+}
+
+TEST(DocumentStorage, CopyReplacesAFileInTheWay)
+{
+    test::TempStoreFolder dir;
+    const QString source = dir.filePath(QStringLiteral("in/rider.pdf"));
+    writeFile(source, "new");
+    const QString folder = dir.filePath(QStringLiteral("Documents/A"));
+    writeFile(folder + QStringLiteral("/X-rider.pdf"), "old");
+    EXPECT_EQ(copyIntoDocumentsFolder(source, folder, QStringLiteral("X-rider.pdf")), QString());
+    QFile f(folder + QStringLiteral("/X-rider.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("new"));
+    EXPECT_FALSE(copyIntoDocumentsFolder(dir.filePath(QStringLiteral("missing.pdf")), folder, QStringLiteral("Y")).isEmpty());
+    EXPECT_FALSE(copyIntoDocumentsFolder(source, folder, QStringLiteral("../escape.pdf")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Documents/escape.pdf"))));
+}
+
+TEST(FestivalArchive, FileNames)
+{
+    const struct {
+        const char16_t *name;
+        const char16_t *file;
+    } cases[] = {
+        {u"\u00C9t\u00E9 \u00C9lectro 2025", u"Ete-Electro-2025.kvxfestival"},
+        {u"", u"Festival.kvxfestival"},
+        {u"   ", u"---.kvxfestival"},
+        {u"a/b", u"a-b.kvxfestival"},
+        {u"..", u"Festival.kvxfestival"},
+        {u".", u"Festival.kvxfestival"},
+        {u"Rock'n Roll!", u"Rock'n-Roll!.kvxfestival"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(festivalArchiveFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.file));
+}
+
+class ArchiveExport : public ::testing::Test
+{
+protected:
+    test::TempStoreFolder dir;
+    QString documents() const { return dir.filePath(QStringLiteral("Documents")); }
+
+    void TearDown() override
+    {
+        for (const QString &path : std::as_const(archives))
+            QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    }
+    QString keep(const QString &path)
+    {
+        archives << path;
+        return path;
+    }
+    QStringList archives;
+};
+
+TEST_F(ArchiveExport, FestivalWithoutDocumentsHoldsOnlyItsJson)
+{
+    const FestivalProject project = festivalNamed(QStringLiteral("Nuits"));
+    const auto result = exportFestivalArchive(project, documents());
+    ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
+    keep(result.archivePath);
+    EXPECT_EQ(QFileInfo(result.archivePath).fileName(), QStringLiteral("Nuits.kvxfestival"));
+    EXPECT_EQ(QFileInfo(QFileInfo(result.archivePath).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
+    const ArchiveContent content = readArchive(result.archivePath);
+    EXPECT_EQ(content.names, QStringList{QStringLiteral("festival.json")});
+    const auto decoded = festivalProjectFromJson(QJsonDocument::fromJson(content.festivalJson).object());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, project);
+}
+
+TEST_F(ArchiveExport, DocumentsTreeWithMissingFilesSkipped)
+{
+    FestivalProject project = festivalNamed(QStringLiteral("\u00C9t\u00E9 Festival"));
+    Artist withFiles = artistNamed(QStringLiteral("Alpha"));
+    const ArtistDocument present = documentStored(newStoredFilename(QStringLiteral("rider.pdf")));
+    const ArtistDocument gone = documentStored(newStoredFilename(QStringLiteral("patch.pdf")));
+    withFiles.documents = QList<ArtistDocument>{present, gone};
+    Artist allGone = artistNamed(QStringLiteral("Beta"));
+    allGone.documents = QList<ArtistDocument>{documentStored(newStoredFilename(QStringLiteral("plot.pdf")))};
+    Artist noDocuments = artistNamed(QStringLiteral("Gamma"));
+    noDocuments.documents = QList<ArtistDocument>{};
+    project.artists = {withFiles, allGone, noDocuments};
+    const ArtistDocument technical = documentStored(newStoredFilename(QStringLiteral("plan.pdf")));
+    project.profile.technicalDocuments = QList<ArtistDocument>{technical};
+
+    writeFile(documents() + QLatin1Char('/') + artistDocumentsFolderName(withFiles.id) + QLatin1Char('/')
+                  + present.storedFilename,
+              "rider bytes");
+    writeFile(documents() + QLatin1Char('/') + festivalDocumentsFolderName(project.id, FestivalDocumentCategory::technical)
+                  + QLatin1Char('/') + technical.storedFilename,
+              "plan bytes");
+
+    const auto result = exportFestivalArchive(project, documents());
+    ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
+    keep(result.archivePath);
+    EXPECT_EQ(QFileInfo(result.archivePath).fileName(), QStringLiteral("Ete-Festival.kvxfestival"));
+    const ArchiveContent content = readArchive(result.archivePath);
+    const QString alpha = QStringLiteral("Documents/") + uuidText(withFiles.id) + QLatin1Char('/');
+    const QString beta = QStringLiteral("Documents/") + uuidText(allGone.id) + QLatin1Char('/');
+    EXPECT_EQ(content.names,
+              (QStringList{QStringLiteral("festival.json"), QStringLiteral("Documents/"), alpha, beta,
+                           QStringLiteral("Documents/technical/"), alpha + present.storedFilename,
+                           QStringLiteral("Documents/technical/") + technical.storedFilename}));
+    const auto decoded = festivalProjectFromJson(QJsonDocument::fromJson(content.festivalJson).object());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, project);
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), result.archivePath});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+}
+
+TEST_F(ArchiveExport, UnsafeStoredNamesNeverReachOutsideTheFolder)
+{
+    writeFile(dir.filePath(QStringLiteral("secret.txt")), "secret");
+    FestivalProject project = festivalNamed(QStringLiteral("a/b"));
+    Artist artist = artistNamed(QStringLiteral("Alpha"));
+    ArtistDocument hostile = documentStored(QStringLiteral("../../secret.txt"));
+    artist.documents = QList<ArtistDocument>{hostile};
+    project.artists = {artist};
+    const auto result = exportFestivalArchive(project, documents());
+    ASSERT_TRUE(result.ok());
+    keep(result.archivePath);
+    EXPECT_EQ(QFileInfo(result.archivePath).fileName(), QStringLiteral("a-b.kvxfestival"));
+    const ArchiveContent content = readArchive(result.archivePath);
+    for (const QString &name : content.names)
+        EXPECT_FALSE(name.contains(QLatin1String("secret"))) << name.toStdString();
+}
+
+TEST_F(ArchiveExport, UnreadableDocumentFailsInsteadOfAnIncompleteArchive)
+{
+    FestivalProject project = festivalNamed(QStringLiteral("Nuits"));
+    Artist artist = artistNamed(QStringLiteral("Alpha"));
+    const ArtistDocument doc = documentStored(newStoredFilename(QStringLiteral("rider.pdf")));
+    artist.documents = QList<ArtistDocument>{doc};
+    project.artists = {artist};
+    const QString path =
+        documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id) + QLatin1Char('/') + doc.storedFilename;
+    // Something that exists under the stored name but is no readable file.
+    ASSERT_TRUE(QDir().mkpath(path));
+    auto result = exportFestivalArchive(project, documents());
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.errorMessage, QStringLiteral("Impossible de créer l’archive du festival."));
+
+    if (geteuid() != 0) { // root reads files whatever their permissions
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        writeFile(path, "x");
+        QFile::setPermissions(path, QFile::WriteOwner);
+        result = exportFestivalArchive(project, documents());
+        EXPECT_FALSE(result.ok());
+    }
+}
