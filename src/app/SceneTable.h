@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/AppStores.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace scenovo {
+
+// The main window's scene has no identifier; the settings window is reached
+// through "settings" here, since this platform has no settings scene of its own.
+inline constexpr char kMainScene[] = "";
+inline constexpr char kSettingsScene[] = "settings";
+
+// Which shared stores a window's content may reach.
+struct SceneStores
+{
+    bool festivalStore = false;
+    bool ndiManager = false;
+    bool ndiReceiver = false;
+    bool equipmentStore = false;
+    bool signalFlowStore = false;
+    bool showColors = false;
+    bool httpServer = false;
+};
+
+struct SceneInfo
+{
+    QString identifier;
+    QString title;
+    QSize defaultSize;      // invalid: none set
+    QSize minimumSize;      // invalid: the content's own
+    bool fixedToContent = false;
+    bool usesLiveAppearance = false;
+    SceneStores stores;
+};
+
+// Every window the application can show, in declaration order.
+const QList<SceneInfo> &sceneTable();
+std::optional<SceneInfo> sceneInfo(const QString &identifier);
+
+// `all` with every store the scene is not given cleared. The settings, the
+// notification hub and the window-opening action reach every window.
+AppStores storesForScene(const SceneInfo &scene, const AppStores &all);
+
+} // namespace scenovo
