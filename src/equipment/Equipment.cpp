@@ -1,5 +1,6 @@
 #include "equipment/Equipment.h"
 
+#include "platform/JsonText.h"
 #include "platform/UuidText.h"
 
 #include <QHash>
@@ -60,13 +61,31 @@ std::optional<QString> stringField(const QJsonObject &object, QLatin1StringView 
     return value.toString();
 }
 
-// The platform encoder these files were first written with escapes "/"; a slash
-// can only stand inside a string in compact output, so a plain replace is exact.
-QByteArray compactJsonEscapingSlashes(const QJsonDocument &document)
+// Keys in the order QJsonObject keeps them, so the bytes are the ones a
+// QJsonDocument would give: a reader sees no difference between the two.
+bool appendItem(QByteArray &out, const Equipment &item)
 {
-    QByteArray bytes = document.toJson(QJsonDocument::Compact);
-    bytes.replace("/", "\\/");
-    return bytes;
+    const auto field = [&out](const char *key, QStringView text) {
+        out.append(key);
+        appendJsonString(out, text);
+    };
+    field("{\"category\":", rawValue(item.category));
+    field(",\"firmware\":", item.firmware);
+    out.append(",\"id\":");
+    appendJsonUuid(out, item.id);
+    field(",\"ipAddress\":", item.ipAddress);
+    out.append(",\"lastChecked\":");
+    if (!appendJsonNumber(out, item.lastChecked))
+        return false;
+    field(",\"location\":", item.location);
+    field(",\"manufacturer\":", item.manufacturer);
+    field(",\"model\":", item.model);
+    field(",\"name\":", item.name);
+    field(",\"notes\":", item.notes);
+    field(",\"serialNumber\":", item.serialNumber);
+    field(",\"status\":", rawValue(item.status));
+    out.append('}');
+    return true;
 }
 
 } // namespace
@@ -204,14 +223,17 @@ std::optional<Equipment> equipmentFromJson(const QJsonObject &object)
 
 std::optional<QByteArray> encodeEquipmentList(const QList<Equipment> &items)
 {
-    QJsonArray array;
-    for (const Equipment &item : items) {
-        const auto object = equipmentToJson(item);
-        if (!object)
+    QByteArray out;
+    out.reserve(64 + items.size() * 400);
+    out.append('[');
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        if (!appendItem(out, items.at(i)))
             return std::nullopt;
-        array.append(*object);
     }
-    return compactJsonEscapingSlashes(QJsonDocument(array));
+    out.append(']');
+    return out;
 }
 
 std::optional<QList<Equipment>> decodeEquipmentList(const QByteArray &bytes)

@@ -1,5 +1,6 @@
 #include "signalflow/SignalFlowDocument.h"
 
+#include "platform/JsonText.h"
 #include "platform/UuidText.h"
 
 #include <QHash>
@@ -32,13 +33,48 @@ std::optional<QUuid> uuidField(const QJsonObject &object, QLatin1StringView key)
     return text ? uuidFromText(*text) : std::nullopt;
 }
 
-// Same byte form as the inventory file: the platform encoder these files were
-// first written with escapes "/", which only occurs inside strings here.
-QByteArray compactJsonEscapingSlashes(const QJsonDocument &document)
+// Keys in the order QJsonObject keeps them, so the bytes are the ones a
+// QJsonDocument would give (with "/" escaped). A drag saves on every pointer
+// move, so the document is written straight into one buffer.
+bool appendNode(QByteArray &out, const SignalFlowNode &node)
 {
-    QByteArray bytes = document.toJson(QJsonDocument::Compact);
-    bytes.replace("/", "\\/");
-    return bytes;
+    out.append('{');
+    if (node.equipmentID) {
+        out.append("\"equipmentID\":");
+        appendJsonUuid(out, *node.equipmentID);
+        out.append(',');
+    }
+    out.append("\"id\":");
+    appendJsonUuid(out, node.id);
+    out.append(",\"position\":[");
+    if (!appendJsonNumber(out, node.position.x()))
+        return false;
+    out.append(',');
+    if (!appendJsonNumber(out, node.position.y()))
+        return false;
+    out.append("],\"subtitle\":");
+    appendJsonString(out, node.subtitle);
+    out.append(",\"systemImage\":");
+    appendJsonString(out, node.systemImage);
+    out.append(",\"title\":");
+    appendJsonString(out, node.title);
+    out.append('}');
+    return true;
+}
+
+void appendLink(QByteArray &out, const SignalFlowLink &link)
+{
+    out.append("{\"destinationID\":");
+    appendJsonUuid(out, link.destinationID);
+    out.append(",\"id\":");
+    appendJsonUuid(out, link.id);
+    out.append(",\"label\":");
+    appendJsonString(out, link.label);
+    out.append(",\"sourceID\":");
+    appendJsonUuid(out, link.sourceID);
+    out.append(",\"type\":");
+    appendJsonString(out, rawValue(link.type));
+    out.append('}');
 }
 
 } // namespace
@@ -148,20 +184,23 @@ std::optional<SignalFlowLink> signalFlowLinkFromJson(const QJsonObject &object)
 
 std::optional<QByteArray> encodeSignalFlowDocument(const SignalFlowDocument &document)
 {
-    QJsonArray nodes;
-    for (const SignalFlowNode &node : document.nodes) {
-        const auto object = signalFlowNodeToJson(node);
-        if (!object)
-            return std::nullopt;
-        nodes.append(*object);
+    QByteArray out;
+    out.reserve(64 + document.nodes.size() * 220 + document.links.size() * 200);
+    out.append("{\"links\":[");
+    for (qsizetype i = 0; i < document.links.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        appendLink(out, document.links.at(i));
     }
-    QJsonArray links;
-    for (const SignalFlowLink &link : document.links)
-        links.append(signalFlowLinkToJson(link));
-    QJsonObject root;
-    root.insert(QLatin1StringView("nodes"), nodes);
-    root.insert(QLatin1StringView("links"), links);
-    return compactJsonEscapingSlashes(QJsonDocument(root));
+    out.append("],\"nodes\":[");
+    for (qsizetype i = 0; i < document.nodes.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        if (!appendNode(out, document.nodes.at(i)))
+            return std::nullopt;
+    }
+    out.append("]}");
+    return out;
 }
 
 std::optional<SignalFlowDocument> decodeSignalFlowDocument(const QByteArray &bytes)

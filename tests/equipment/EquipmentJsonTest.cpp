@@ -246,3 +246,35 @@ TEST(EquipmentJson, NonFiniteDateIsNotEncoded)
     item.lastChecked = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(encodeEquipmentList({fullItem(), item}));
 }
+
+TEST(EquipmentJson, BytesAreThoseOfTheStandardEncoderWithEscapedSlashes)
+{
+    // Every escape class, non-BMP text, a lone surrogate and numbers on both
+    // sides of the whole-number limit.
+    const QString hairy = QString::fromUtf16(u"a\u0001\u001f\u007f\u2028é😀\"\\/\b\f\n\r\t ")
+        + QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00);
+    const double dates[] = {0, -0.0, 1e6, 723456789.125, -86400.5, 9007199254740992.0, 9007199254740994.0,
+                            1152921504606846976.0, 1e-7, 1e300, 0.1};
+    QList<Equipment> items;
+    for (double date : dates) {
+        Equipment e = fullItem();
+        e.id = QUuid::createUuid();
+        e.notes = hairy;
+        e.name = hairy.left(static_cast<qsizetype>(items.size()));
+        e.category = allEquipmentCategories().at(items.size() % 10);
+        e.status = allEquipmentStatuses().at(items.size() % 4);
+        e.lastChecked = date;
+        items.append(e);
+    }
+    QJsonArray array;
+    for (const Equipment &e : items)
+        array.append(*equipmentToJson(e));
+    QByteArray expected = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    expected.replace("/", "\\/");
+    EXPECT_EQ(encodeEquipmentList(items)->toStdString(), expected.toStdString());
+
+    const auto back = decodeEquipmentList(expected);
+    ASSERT_TRUE(back);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        EXPECT_EQ(back->at(i).lastChecked, items.at(i).lastChecked) << i;
+}

@@ -1,4 +1,5 @@
 #include "signalflow/SignalFlowDocument.h"
+#include "signalflow/SignalFlowStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -234,4 +235,29 @@ TEST(SignalFlowJson, NonFinitePositionIsNotEncoded)
     SignalFlowDocument document;
     document.nodes.append({QUuid::createUuid(), "t", "", "display", {std::numeric_limits<double>::infinity(), 0}, {}});
     EXPECT_FALSE(encodeSignalFlowDocument(document));
+}
+
+TEST(SignalFlowJson, BytesAreThoseOfTheStandardEncoderWithEscapedSlashes)
+{
+    const QString hairy = QString::fromUtf16(u"LED \"A\" / B\\C\t\n\u0003 × é 😀");
+    SignalFlowDocument document = defaultSignalFlowDocument();
+    document.nodes[1].title = hairy;
+    document.nodes[1].equipmentID = QUuid::createUuid();
+    document.nodes[2].position = QPointF(-0.0, 1e6);
+    document.nodes[3].position = QPointF(0.1 + 0.2, -123456.789);
+    document.links[0].label = hairy;
+    for (SignalLinkType type : allSignalLinkTypes())
+        document.links.append({QUuid::createUuid(), document.nodes[3].id, document.nodes[0].id, type, {}});
+
+    QJsonArray nodes;
+    for (const SignalFlowNode &node : document.nodes)
+        nodes.append(*signalFlowNodeToJson(node));
+    QJsonArray links;
+    for (const SignalFlowLink &link : document.links)
+        links.append(signalFlowLinkToJson(link));
+    QByteArray expected = QJsonDocument(QJsonObject{{"nodes", nodes}, {"links", links}}).toJson(QJsonDocument::Compact);
+    expected.replace("/", "\\/");
+    EXPECT_EQ(encodeSignalFlowDocument(document)->toStdString(), expected.toStdString());
+    EXPECT_EQ(*encodeSignalFlowDocument({}), QByteArray(R"({"links":[],"nodes":[]})"));
+    EXPECT_EQ(decodeSignalFlowDocument(expected), document);
 }
