@@ -137,13 +137,13 @@ private:
     void recordUndoSnapshot();
     // Snapshot, store, signal: steps 2 and 3 of every change.
     void storeChangedProjects(QList<FestivalProject> projects);
-    void restoreSnapshot(QList<Snapshot> &from, QList<Snapshot> &to, bool fromIsUndo);
+    void restoreSnapshot(QList<Snapshot> &from, QList<Snapshot> &to);
 
     // Applies `change` to the artist with that id in the selected festival.
     template<class Change> void changeArtist(const QUuid &artistID, Change &&change);
 
-    // The copy of an artist used by both duplicate operations.
-    static Artist copiedArtist(const Artist &source, const QUuid &newID, const std::optional<QUuid> &dayID);
+    // The copy of an artist made by both duplicate operations.
+    Artist copiedArtist(const Artist &source, const QUuid &newID, const std::optional<QUuid> &dayID) const;
 
     QString m_storeFolder;
     QString m_projectsPath;
