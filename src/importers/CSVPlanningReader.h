@@ -1,0 +1,21 @@
+#pragma once
+
+#include "importers/PlanningRowMapper.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace scenovo {
+
+// A planning exported as semicolon-, comma- or tab-separated text, already
+// decoded, through the row mapper.
+CSVImportResult parseCSVPlanning(const QString &text);
+
+// Chosen from the header line alone, quotes included in the count.
+QChar detectCSVSeparator(QStringView headerLine);
+// Quotes removed, cells trimmed; always at least one cell.
+QStringList splitCSVLine(QStringView line, QChar separator);
+
+} // namespace scenovo

@@ -1,0 +1,314 @@
+#include "importers/PlanningRowMapper.h"
+
+#include "platform/StrictInteger.h"
+#include "platform/TextFolding.h"
+
+#include <QRegularExpression>
+#include <QStringView>
+#include <QUuid>
+
+namespace scenovo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString missingTime = QStringLiteral("\u2014");
+const QString rangeJoiner = QStringLiteral("\u2013");
+
+const std::array<QStringList, planningFieldCount> &synonymTables()
+{
+    static const std::array<QStringList, planningFieldCount> tables = {{
+        {u"artiste"_s, u"artist"_s, u"nom"_s, u"name"_s},
+        {u"show"_s, u"showstart"_s, u"debutconcert"_s, u"debutshow"_s, u"heurepassage"_s, u"passage"_s},
+        {u"showend"_s, u"finconcert"_s, u"finshow"_s, u"findepassage"_s},
+        {u"scene"_s, u"stage"_s},
+        {u"getin"_s, u"getinstage"_s, u"arrivee"_s},
+        {u"loadin"_s, u"chargement"_s},
+        {u"balance"_s, u"soundcheck"_s},
+        {u"linecheck"_s, u"linecheckvideo"_s, u"check"_s},
+        {u"resolution"_s, u"format"_s, u"pixels"_s},
+        {u"frequence"_s, u"framerate"_s, u"fps"_s, u"hz"_s},
+        {u"mediaserver"_s, u"serveurmedia"_s, u"server"_s},
+        {u"entreeprincipale"_s, u"primaryinput"_s, u"maininput"_s},
+        {u"entreesecours"_s, u"backupinput"_s, u"backup"_s},
+        {u"camerasfestival"_s, u"festivalcameras"_s, u"cameras"_s},
+        {u"imag"_s},
+        {u"contenurecu"_s, u"contentreceived"_s, u"content"_s},
+        {u"notes"_s, u"remarques"_s, u"comments"_s, u"demandetechniquevideo"_s, u"demandetechnique"_s,
+         u"info"_s},
+        {u"statut"_s, u"status"_s, u"etat"_s},
+    }};
+    return tables;
+}
+
+constexpr int fieldIndex(PlanningField field) { return static_cast<int>(field); }
+
+// Letters and numbers of an already folded text, by code point so letters
+// outside the basic plane survive.
+QString keyOfFolded(const QString &folded)
+{
+    const QString lower = folded.toLower();
+    QString key;
+    key.reserve(lower.size());
+    const qsizetype size = lower.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = lower.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && lower.at(i + 1).isLowSurrogate()) {
+            const char32_t ucs4 = QChar::surrogateToUcs4(c, lower.at(i + 1));
+            if (QChar::isLetterOrNumber(ucs4)) {
+                key.append(c);
+                key.append(lower.at(i + 1));
+            }
+            ++i;
+        } else if (c.isLetterOrNumber()) {
+            key.append(c);
+        }
+    }
+    return key;
+}
+
+QString twoDigits(qint64 value)
+{
+    return QString::asprintf("%02lld", static_cast<long long>(value));
+}
+
+QStringView trimmedSpacesAndTabs(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text.at(begin) == u' ' || text.at(begin) == u'\t'))
+        ++begin;
+    while (end > begin && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isSkippedName(const QString &name)
+{
+    // ICU-style \b: word characters are Unicode letters and numbers.
+    static const QRegularExpression dayHeading(
+        QStringLiteral("^(?:lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)\\b"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QString folded = foldedText(name);
+    if (headerSynonyms(PlanningField::name).contains(keyOfFolded(folded)))
+        return true;
+    return dayHeading.match(folded).hasMatch();
+}
+
+} // namespace
+
+QString description(CSVImportError error)
+{
+    switch (error) {
+    case CSVImportError::unreadableFile:
+        return QStringLiteral("Le fichier CSV n\u2019a pas pu \u00eatre lu.");
+    case CSVImportError::emptyFile:
+        return QStringLiteral("Le fichier CSV est vide.");
+    case CSVImportError::missingArtistColumn:
+        return QStringLiteral("Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e.");
+    case CSVImportError::noValidRows:
+        return QStringLiteral("Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e.");
+    }
+    return {};
+}
+
+const QStringList &headerSynonyms(PlanningField field)
+{
+    return synonymTables()[fieldIndex(field)];
+}
+
+std::optional<QString> trimmedNonEmpty(const QString &text)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+QString normalizedHeaderKey(const QString &text)
+{
+    return keyOfFolded(foldedText(text));
+}
+
+std::optional<qsizetype> columnIndex(const QStringList &synonyms, const QStringList &headerKeys)
+{
+    for (qsizetype i = 0; i < headerKeys.size(); ++i) {
+        if (synonyms.contains(headerKeys.at(i)))
+            return i;
+    }
+    return std::nullopt;
+}
+
+QString columnValue(const QStringList &synonyms, const QHash<QString, QString> &rowValues)
+{
+    for (const QString &synonym : synonyms) {
+        const auto found = rowValues.constFind(synonym);
+        if (found == rowValues.cend())
+            continue;
+        if (auto value = trimmedNonEmpty(*found))
+            return *value;
+    }
+    return {};
+}
+
+QString parsePlanningTime(const QString &text)
+{
+    QString normalized = text.toLower();
+    normalized.replace(u'h', u':').replace(u'.', u':');
+    normalized = normalized.trimmed();
+    const QList<QStringView> pieces = QStringView(normalized).split(u':');
+    if (pieces.size() < 2)
+        return {};
+    const auto hour = strictInt(trimmedSpacesAndTabs(pieces.at(0)));
+    // Trimmed before taking two characters, so "19 h 30" reads 30 minutes.
+    const auto minute = strictInt(trimmedSpacesAndTabs(pieces.at(1)).left(2));
+    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
+        return {};
+    return twoDigits(*hour) + u':' + twoDigits(*minute);
+}
+
+QString parsePlanningTimeRange(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return missingTime;
+    for (const QChar dash : {QChar(0x2013), QChar(0x2014), QChar(u'-')}) {
+        if (!trimmed.contains(dash))
+            continue;
+        const QStringList pieces = trimmed.split(dash);
+        if (pieces.size() < 2)
+            continue;
+        const QString start = parsePlanningTime(pieces.at(0));
+        const QString end = parsePlanningTime(pieces.at(1));
+        if (!start.isEmpty() && !end.isEmpty())
+            return start + rangeJoiner + end;
+    }
+    const QString single = parsePlanningTime(trimmed);
+    if (!single.isEmpty())
+        return single;
+    return trimmed;
+}
+
+QString addOneHour(const QString &text)
+{
+    QList<int> numbers;
+    for (const QStringView piece : QStringView(text).split(u':', Qt::SkipEmptyParts)) {
+        if (const auto number = strictInt(piece))
+            numbers.append(*number);
+    }
+    if (numbers.size() != 2)
+        return text;
+    return twoDigits((static_cast<qint64>(numbers.at(0)) + 1) % 24) + u':' + twoDigits(numbers.at(1));
+}
+
+ArtistStatus parseArtistStatus(const QString &text)
+{
+    const QString folded = foldedText(text).toLower();
+    const auto containsAny = [&folded](std::initializer_list<const char16_t *> words) {
+        for (const char16_t *word : words) {
+            if (folded.contains(QStringView(word)))
+                return true;
+        }
+        return false;
+    };
+    if (containsAny({u"pret", u"ready", u"ok"}))
+        return ArtistStatus::ready;
+    if (containsAny({u"incomplet", u"missing", u"manquant"}))
+        return ArtistStatus::missing;
+    if (containsAny({u"confirm", u"pending", u"attente"}))
+        return ArtistStatus::pending;
+    return ArtistStatus::ready;
+}
+
+bool isTruthy(const QString &text)
+{
+    static const QStringList yesWords = {u"1"_s, u"true"_s, u"oui"_s, u"yes"_s,
+                                         u"x"_s, u"ok"_s,   u"recu"_s, u"received"_s};
+    return yesWords.contains(foldedText(text).toLower().trimmed());
+}
+
+PlanningRowMapper::PlanningRowMapper(const QStringList &header)
+{
+    // A repeated key keeps the right-hand column, even where that one is blank.
+    QHash<QString, qsizetype> lastColumnByKey;
+    for (qsizetype column = 0; column < header.size(); ++column)
+        lastColumnByKey.insert(normalizedHeaderKey(header.at(column)), column);
+    for (int field = 0; field < planningFieldCount; ++field) {
+        for (const QString &synonym : synonymTables()[field]) {
+            const auto found = lastColumnByKey.constFind(synonym);
+            if (found != lastColumnByKey.cend())
+                m_columns[field].append(*found);
+        }
+    }
+}
+
+void PlanningRowMapper::addRow(const QStringList &row)
+{
+    static const QString empty;
+    addRow([&row](qsizetype column) -> const QString & {
+        return column < row.size() ? row.at(column) : empty;
+    });
+}
+
+void PlanningRowMapper::addRowValues(RowValues &values)
+{
+    const auto value = [&values](PlanningField field) -> QString & { return values[fieldIndex(field)]; };
+    const auto orDefault = [&value](PlanningField field, const QString &fallback) {
+        QString &text = value(field);
+        return text.isEmpty() ? fallback : std::move(text);
+    };
+
+    QString &name = value(PlanningField::name);
+    if (name.isEmpty() || isSkippedName(name)) {
+        ++m_result.ignoredRowCount;
+        return;
+    }
+
+    Artist artist;
+    artist.id = QUuid::createUuid();
+    artist.name = std::move(name);
+    artist.stage = orDefault(PlanningField::stage, QStringLiteral("MAIN STAGE"));
+    artist.getIn = parsePlanningTimeRange(value(PlanningField::getIn));
+    artist.loadIn = parsePlanningTimeRange(value(PlanningField::loadIn));
+    artist.balance = parsePlanningTimeRange(value(PlanningField::balance));
+    artist.lineCheck = parsePlanningTimeRange(value(PlanningField::lineCheck));
+    artist.showStart = parsePlanningTime(value(PlanningField::showStart));
+    if (artist.showStart.isEmpty())
+        artist.showStart = missingTime;
+    artist.showEnd = parsePlanningTime(value(PlanningField::showEnd));
+    if (artist.showEnd.isEmpty())
+        artist.showEnd = addOneHour(artist.showStart);
+    artist.resolution = orDefault(PlanningField::resolution, QStringLiteral("Non renseign\u00e9e"));
+    artist.frameRate = orDefault(PlanningField::frameRate, QStringLiteral("50 Hz"));
+    artist.mediaServer = orDefault(PlanningField::mediaServer, QStringLiteral("Non renseign\u00e9"));
+    artist.primaryInput = orDefault(PlanningField::primaryInput, QStringLiteral("HDMI"));
+    artist.backupInput = orDefault(PlanningField::backupInput, QStringLiteral("SDI"));
+    artist.festivalCameras = isTruthy(value(PlanningField::festivalCameras));
+    artist.imag = isTruthy(value(PlanningField::imag));
+    artist.contentReceived = isTruthy(value(PlanningField::contentReceived));
+    artist.notes = std::move(value(PlanningField::notes));
+    artist.status = parseArtistStatus(value(PlanningField::status));
+    m_result.artists.append(std::move(artist));
+}
+
+CSVImportResult PlanningRowMapper::finish() &&
+{
+    if (!hasArtistColumn())
+        return CSVImportError::missingArtistColumn;
+    if (m_result.artists.isEmpty())
+        return CSVImportError::noValidRows;
+    return std::move(m_result);
+}
+
+CSVImportResult makeArtistsFromRows(const QStringList &header, const QList<QStringList> &rows)
+{
+    PlanningRowMapper mapper(header);
+    if (!mapper.hasArtistColumn())
+        return CSVImportError::missingArtistColumn;
+    for (const QStringList &row : rows)
+        mapper.addRow(row);
+    return std::move(mapper).finish();
+}
+
+} // namespace scenovo

@@ -1,0 +1,129 @@
+#include "importers/CSVPlanningReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace scenovo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString q(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+QStringList names(const ImportedArtists &imported)
+{
+    QStringList list;
+    for (const Artist &artist : imported.artists)
+        list.append(artist.name);
+    return list;
+}
+
+} // namespace
+
+TEST(CSVPlanning, LineEndsOfEveryKindGiveTheSameArtists)
+{
+    for (const char16_t *text : {u"Artiste;Sc\u00e8ne\nNova;Main", u"Artiste;Sc\u00e8ne\r\nNova;Main\r\n",
+                                 u"Artiste;Sc\u00e8ne\rNova;Main\r", u"\n\nArtiste;Sc\u00e8ne\r\n\r\nNova;Main\n\n"}) {
+        const CSVImportResult result = parseCSVPlanning(q(text));
+        ASSERT_TRUE(result.ok()) << result.errorDescription().toStdString();
+        ASSERT_EQ(result->artists.size(), 1);
+        EXPECT_EQ(result->artists.first().name, u"Nova");
+        EXPECT_EQ(result->artists.first().stage, u"Main");
+        EXPECT_EQ(result->ignoredRowCount, 0);
+    }
+}
+
+TEST(CSVPlanning, SeparatorChosenFromTheHeaderLine)
+{
+    const struct {
+        const char16_t *header;
+        char16_t separator;
+    } cases[] = {
+        {u"Artiste;Sc\u00e8ne", u';'},
+        {u"Artiste,Sc\u00e8ne", u','},
+        {u"Artiste\tSc\u00e8ne", u'\t'},
+        {u"Artiste,Sc\u00e8ne;D\u00e9but", u';'},
+        {u"a\tb\tc,d,e", u','},
+        {u"a\tb\tc\td,e,f", u'\t'},
+        {u"a;b\tc", u';'},
+        {u"a,b\tc", u','},
+        {u"\"a,b,c\";d", u','},
+        {u"Artiste", u';'},
+        {u"", u';'},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(detectCSVSeparator(q(c.header)), QChar(c.separator)) << q(c.header).toStdString();
+
+    // The first header cell of a mixed line keeps its comma.
+    const CSVImportResult result = parseCSVPlanning(q(u"Artiste,Sc\u00e8ne;Artiste\nx,y;Nova"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(names(result.value()), QStringList{u"Nova"_s});
+}
+
+TEST(CSVPlanning, SplitsCellsWithQuotes)
+{
+    const struct {
+        const char16_t *line;
+        char16_t separator;
+        QStringList cells;
+    } cases[] = {
+        {u"Nova;;", u';', {u"Nova"_s, u""_s, u""_s}},
+        {u"", u';', {u""_s}},
+        {u" a ; b ", u';', {u"a"_s, u"b"_s}},
+        {u"\"Nova, the band\",Main", u',', {u"Nova, the band"_s, u"Main"_s}},
+        {u"\"Say \"\"hi\"\"\",x", u',', {u"Say \"hi\""_s, u"x"_s}},
+        {u"\"  padded  \";x", u';', {u"padded"_s, u"x"_s}},
+        {u"ab\"c;d\"e;f", u';', {u"abc;de"_s, u"f"_s}},
+        {u"\"unclosed;still one", u';', {u"unclosed;still one"_s}},
+        {u"a\tb\t", u'\t', {u"a"_s, u"b"_s, u""_s}},
+        {u"\"\"", u';', {u""_s}},
+        {u"a,b", u';', {u"a,b"_s}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitCSVLine(q(c.line), QChar(c.separator)), c.cells) << q(c.line).toStdString();
+}
+
+TEST(CSVPlanning, BlankLinesAreDroppedNotIgnored)
+{
+    const CSVImportResult result =
+        parseCSVPlanning(q(u"Artiste;D\u00e9but concert\n\nNova;19 h 30\n   \t\n;\nSamedi\nIris;20h\n"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(names(result.value()), (QStringList{u"Nova"_s, u"Iris"_s}));
+    // ";" is a line with an empty artist cell, "Samedi" a day heading; blank lines do not count.
+    EXPECT_EQ(result->ignoredRowCount, 2);
+    EXPECT_EQ(result->artists.first().showStart, u"19:30");
+    EXPECT_EQ(result->artists.first().showEnd, u"20:30");
+}
+
+TEST(CSVPlanning, QuotedCellCannotSpanLines)
+{
+    const CSVImportResult result = parseCSVPlanning(q(u"Artiste;Notes\nNova;\"first\nsecond\";x"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(names(result.value()), (QStringList{u"Nova"_s, u"second;x"_s}));
+    EXPECT_EQ(result->artists.first().notes, u"first");
+}
+
+TEST(CSVPlanning, Failures)
+{
+    const struct {
+        const char16_t *text;
+        CSVImportError error;
+        const char16_t *description;
+    } cases[] = {
+        {u"", CSVImportError::emptyFile, u"Le fichier CSV est vide."},
+        {u" \n\t\r\n  \r", CSVImportError::emptyFile, u"Le fichier CSV est vide."},
+        {u"Sc\u00e8ne;Show\nMain;20:00", CSVImportError::missingArtistColumn,
+         u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+        {u"Artiste;Sc\u00e8ne\n", CSVImportError::noValidRows,
+         u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+        {u"Artiste;Sc\u00e8ne\nArtiste;Sc\u00e8ne\n;Main", CSVImportError::noValidRows,
+         u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+    };
+    for (const auto &c : cases) {
+        const CSVImportResult result = parseCSVPlanning(q(c.text));
+        EXPECT_TRUE(result.failedWith(c.error)) << q(c.text).toStdString();
+        EXPECT_EQ(result.errorDescription(), q(c.description));
+    }
+}
