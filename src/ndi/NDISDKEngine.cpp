@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace scenovo {
 
 namespace {
@@ -166,7 +168,20 @@ std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
         if (!painter.isActive())
             return NDISDKError{NDISDKError::Kind::frameAllocationFailed, {}};
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.fillRect(QRectF(0.0, 0.0, frameWidth, frameHeight), frameBackground);
+        // An opaque window paints every pixel of its fitted area, so the frame
+        // background is only needed around it (partly covered pixels included);
+        // a see-through window gets it everywhere.
+        const QRect whole(QPoint(0, 0), size);
+        if (window->testAttribute(Qt::WA_TranslucentBackground) || window->testAttribute(Qt::WA_NoSystemBackground)) {
+            painter.fillRect(whole, frameBackground);
+        } else {
+            const int left = static_cast<int>(std::ceil(target.left()));
+            const int top = static_cast<int>(std::ceil(target.top()));
+            const QRect covered(left, top, static_cast<int>(std::floor(target.right())) - left,
+                                static_cast<int>(std::floor(target.bottom())) - top);
+            for (const QRect &band : QRegion(whole).subtracted(covered))
+                painter.fillRect(band, frameBackground);
+        }
         // Rendering straight into the frame at its scale draws the window's
         // current content once, at the frame's resolution, with no copy between.
         painter.translate(target.topLeft());

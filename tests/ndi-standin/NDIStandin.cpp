@@ -30,7 +30,8 @@ struct Picture
 struct Sender
 {
     std::string name;
-    std::shared_ptr<const Picture> latest;
+    // Reused from frame to frame: a receiver gets its own copy at capture.
+    std::shared_ptr<Picture> latest;
     std::uint64_t serial = 0;
 };
 
@@ -188,15 +189,16 @@ STANDIN_EXPORT void NDIlib_send_send_video_v2(NDIlib_send_instance_t instance, c
     record.sentAtNs = nowNs();
     s.frames.push_back(record);
     if (video->p_data && video->yres > 0 && video->line_stride_in_bytes > 0) {
-        auto picture = std::make_shared<Picture>();
+        if (!sender->latest)
+            sender->latest = std::make_shared<Picture>();
+        Picture &picture = *sender->latest;
         const std::size_t bytes = static_cast<std::size_t>(video->line_stride_in_bytes) * video->yres;
-        picture->pixels.assign(video->p_data, video->p_data + bytes);
-        picture->width = video->xres;
-        picture->height = video->yres;
-        picture->stride = video->line_stride_in_bytes;
-        sender->latest = picture;
+        picture.pixels.assign(video->p_data, video->p_data + bytes);
+        picture.width = video->xres;
+        picture.height = video->yres;
+        picture.stride = video->line_stride_in_bytes;
         ++sender->serial;
-        s.lastPicture = picture;
+        s.lastPicture = sender->latest;
     }
 }
 

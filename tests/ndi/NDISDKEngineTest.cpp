@@ -203,6 +203,50 @@ TEST_F(NDISDKEngineTest, WideWindowFillsTheWidthWithBandsAboveAndBelow)
     engine.stopSender();
 }
 
+TEST_F(NDISDKEngineTest, ReusedFrameKeepsNothingOfTheLastOne)
+{
+    // Wide first (bands above and below), then narrow (bands left and right):
+    // the new bands must not show the old picture.
+    auto live = openWindow(QStringLiteral("LIVE — ON AIR"), QSize(1600, 400));
+    NDISDKEngine engine;
+    ASSERT_EQ(engine.startSender(config()), std::nullopt);
+    expectColour(at(lastPixels(), 7680, 10, 540), leftColour);
+    live->resize(400, 900);
+    ASSERT_EQ(engine.sendWindowFrame(), std::nullopt);
+    const std::vector<std::uint8_t> pixels = lastPixels();
+    expectBackground(at(pixels, 7680, 10, 540));
+    expectBackground(at(pixels, 7680, 1900, 540));
+    expectColour(at(pixels, 7680, 960 - 100, 10), leftColour);
+    expectColour(at(pixels, 7680, 960 + 100, 1070), rightColour);
+    engine.stopSender();
+}
+
+// Paints nothing itself, on a see-through window.
+class SeeThroughWindow : public QWidget
+{
+public:
+    SeeThroughWindow()
+    {
+        setWindowTitle(QStringLiteral("LIVE — ON AIR"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        resize(800, 450);
+    }
+};
+
+TEST_F(NDISDKEngineTest, SeeThroughWindowEndsOpaqueOnTheBackground)
+{
+    SeeThroughWindow live;
+    live.show();
+    NDISDKEngine engine;
+    ASSERT_EQ(engine.startSender(config()), std::nullopt);
+    const std::vector<std::uint8_t> pixels = lastPixels();
+    for (int y : {0, 300, 540, 1079}) {
+        for (int x : {0, 500, 960, 1919})
+            expectBackground(at(pixels, 7680, x, y));
+    }
+    engine.stopSender();
+}
+
 TEST_F(NDISDKEngineTest, StartFailuresReleaseWhatTheyTook)
 {
     NDISDKEngine engine;
