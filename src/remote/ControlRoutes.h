@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/Artist.h"
+#include "model/FestivalDay.h"
+#include "remote/HttpWire.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+
+namespace scenovo {
+
+class FestivalStore;
+class NotificationHub;
+
+// The control API once a request is reduced to method, path and query: every
+// answer is computed from the store at the moment of the request, and every
+// change goes through the store's updateCurrentProfile. The body is always
+// JSON; an unknown route gives {"error":"not found"}.
+QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
+                     FestivalStore &store, NotificationHub *notifications, const QDateTime &now);
+
+// {"festival":…,"day":…,"onAir":…,"next":…} for the selected day at `now`.
+QString statusJSON(const FestivalStore &store, const QDateTime &now);
+// null, or {"name":…,"stage":…,"start":…,"end":…}.
+QString artistJSON(const std::optional<Artist> &artist);
+QString dayJSON(qsizetype index, const FestivalDay &day, const std::optional<QUuid> &selectedDayID);
+QString daysJSON(const FestivalStore &store);
+QString scenesJSON(const FestivalStore &store);
+
+// One day forward or back, clamped to the list; also resets the stage filter.
+void moveSelectedDay(int step, FestivalStore &store);
+// Out of range: nothing changes.
+void selectDay(qint64 index, FestivalStore &store);
+
+// A schedule time on the festival night containing `reference`, moved a day
+// on when it falls before `lowerBound` (the same placement as the live window).
+std::optional<QDateTime> dateForTime(const QString &time, const QDateTime &reference,
+                                     const std::optional<QDateTime> &lowerBound = std::nullopt);
+
+// Stable: equal starts keep their list order.
+void sortByStartDate(QList<std::pair<Artist, QDateTime>> &pairs);
+
+} // namespace scenovo
