@@ -20,8 +20,8 @@ QString riderAssistantErrorDescription(RiderAssistantError error)
     case RiderAssistantError::unreadablePDF:
         return QCoreApplication::translate("RiderAssistantError", "Le rider PDF n’a pas pu être ouvert.");
     case RiderAssistantError::noText:
-        return QCoreApplication::translate("RiderAssistantError",
-                                           "Aucun texte exploitable n’a été trouvé. Le PDF est peut-être scanné.");
+        return QCoreApplication::translate(
+            "RiderAssistantError", "Aucun texte exploitable n’a été trouvé. Le PDF est peut-être scanné.");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/PdfText.h"
 #include "rider/RiderDetectors.h"
 #include "rider/RiderRequirements.h"
+#include "rider/RiderSearch.h"
 #include "rider/RiderText.h"
 
 #include <QFileInfo>
@@ -25,15 +26,11 @@ QStringList riderWarnings(const RiderAnalysis &analysis)
     return warnings;
 }
 
-RiderAnalysisResult analyzeRider(const QString &filePath)
+std::optional<RiderAnalysis> analyzeRiderText(const QString &rawText)
 {
-    const std::unique_ptr<Poppler::Document> document = openPdfDocument(filePath);
-    if (!document)
-        return RiderAssistantError::unreadablePDF;
-
-    const QString normalized = normalizeRiderText(extractPDFText(*document));
+    const QString normalized = normalizeRiderText(rawText);
     if (normalized.isEmpty())
-        return RiderAssistantError::noText;
+        return std::nullopt;
     const QString folded = foldRiderText(normalized);
     const QStringList lines = normalizedRiderLines(normalized);
 
@@ -43,15 +40,27 @@ RiderAnalysisResult analyzeRider(const QString &filePath)
     analysis.mediaServer = detectMediaServer(folded);
     analysis.primaryInput = detectPrimaryInput(folded, lines);
     analysis.backupInput = detectBackupInput(folded, lines);
-    analysis.requiresLED = isRequirementMentioned(RiderRequirement::ledScreen, folded);
-    analysis.requiresIMAG = isRequirementMentioned(RiderRequirement::imageMagnification, folded);
-    analysis.requiresFestivalCameras = isRequirementMentioned(RiderRequirement::festivalCameras, folded);
-    analysis.requiresFibre = isRequirementMentioned(RiderRequirement::fibre, folded);
+    const KeywordSearchText search(folded);
+    analysis.requiresLED = isRequirementMentioned(RiderRequirement::ledScreen, search);
+    analysis.requiresIMAG = isRequirementMentioned(RiderRequirement::imageMagnification, search);
+    analysis.requiresFestivalCameras = isRequirementMentioned(RiderRequirement::festivalCameras, search);
+    analysis.requiresFibre = isRequirementMentioned(RiderRequirement::fibre, search);
     analysis.extractedNotes = collectRiderNotes(folded, lines);
     analysis.warnings = riderWarnings(analysis);
-    analysis.fileName = QFileInfo(filePath).fileName();
-    analysis.pageCount = document->numPages();
     return analysis;
+}
+
+RiderAnalysisResult analyzeRider(const QString &filePath)
+{
+    const std::unique_ptr<Poppler::Document> document = openPdfDocument(filePath);
+    if (!document)
+        return RiderAssistantError::unreadablePDF;
+    std::optional<RiderAnalysis> analysis = analyzeRiderText(extractPDFText(*document));
+    if (!analysis)
+        return RiderAssistantError::noText;
+    analysis->fileName = QFileInfo(filePath).fileName();
+    analysis->pageCount = document->numPages();
+    return *std::move(analysis);
 }
 
 } // namespace scenovo

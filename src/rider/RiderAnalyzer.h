@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 namespace scenovo {
@@ -12,6 +13,10 @@ namespace scenovo {
 // The warnings for the essentials the analysis lacks: resolution, frame rate,
 // media server, main input, backup input, in that order.
 QStringList riderWarnings(const RiderAnalysis &analysis);
+
+// The analysis of a rider's raw page text, without file name and page count;
+// none when the text is empty once normalised.
+std::optional<RiderAnalysis> analyzeRiderText(const QString &rawText);
 
 using RiderAnalysisResult = std::variant<RiderAnalysis, RiderAssistantError>;
 

@@ -18,12 +18,24 @@ struct NamedKeywords
     QStringList keywords;
 };
 
+// Reach of the stage-B windows either side of a keyword, in code units.
+constexpr qsizetype resolutionWindowWidth = 140;
+constexpr qsizetype frameRateWindowWidth = 100;
+constexpr qsizetype mainInputWindowWidth = 100;
+constexpr qsizetype backupWindowWidth = 120;
+
 const QStringList &resolutionKeywords()
 {
     static const QStringList keywords = {
-        QStringLiteral("resolution"), QStringLiteral("raster"),       QStringLiteral("canvas"),
-        QStringLiteral("output"),     QStringLiteral("sortie"),       QStringLiteral("pixel"),
-        QStringLiteral("content size"), QStringLiteral("screen size"), QStringLiteral("led resolution"),
+        QStringLiteral("resolution"),
+        QStringLiteral("raster"),
+        QStringLiteral("canvas"),
+        QStringLiteral("output"),
+        QStringLiteral("sortie"),
+        QStringLiteral("pixel"),
+        QStringLiteral("content size"),
+        QStringLiteral("screen size"),
+        QStringLiteral("led resolution"),
         QStringLiteral("native resolution"),
     };
     return keywords;
@@ -33,8 +45,8 @@ const QList<QRegularExpression> &resolutionPatterns()
 {
     static const QList<QRegularExpression> patterns = {
         riderPattern(QStringLiteral(R"(\b([1-9]\d{2,4})\s*[xX×]\s*([1-9]\d{2,4})\b)")),
-        riderPattern(QStringLiteral(
-            R"(\b([1-9]\d{2,4})\s*(?:pixels?|px)\s*(?:by|par)\s*([1-9]\d{2,4})\s*(?:pixels?|px)?\b)")),
+        riderPattern(
+            QStringLiteral(R"(\b([1-9]\d{2,4})\s*(?:pixels?|px)\s*(?:by|par)\s*([1-9]\d{2,4})\s*(?:pixels?|px)?\b)")),
     };
     return patterns;
 }
@@ -42,9 +54,14 @@ const QList<QRegularExpression> &resolutionPatterns()
 const QStringList &frameRateKeywords()
 {
     static const QStringList keywords = {
-        QStringLiteral("frame rate"),   QStringLiteral("framerate"), QStringLiteral("frame-rate"),
-        QStringLiteral("refresh rate"), QStringLiteral("frequency"), QStringLiteral("frequence"),
-        QStringLiteral("fps"),          QStringLiteral("hz"),
+        QStringLiteral("frame rate"),
+        QStringLiteral("framerate"),
+        QStringLiteral("frame-rate"),
+        QStringLiteral("refresh rate"),
+        QStringLiteral("frequency"),
+        QStringLiteral("frequence"),
+        QStringLiteral("fps"),
+        QStringLiteral("hz"),
     };
     return keywords;
 }
@@ -60,8 +77,8 @@ const QList<NamedKeywords> &mediaServers()
 {
     static const QList<NamedKeywords> products = {
         {QStringLiteral("disguise"),
-         {QStringLiteral("disguise"), QStringLiteral("d3 media server"), QStringLiteral("d3 4x4pro"),
-          QStringLiteral("gx 2c"), QStringLiteral("gx 3")}},
+            {QStringLiteral("disguise"), QStringLiteral("d3 media server"), QStringLiteral("d3 4x4pro"),
+                QStringLiteral("gx 2c"), QStringLiteral("gx 3")}},
         {QStringLiteral("Resolume Arena"), {QStringLiteral("resolume arena"), QStringLiteral("resolume")}},
         {QStringLiteral("PIXERA"), {QStringLiteral("pixera"), QStringLiteral("av stumfl pixera")}},
         {QStringLiteral("SMODE"), {QStringLiteral("smode")}},
@@ -83,10 +100,18 @@ const QList<NamedKeywords> &mediaServers()
 const QStringList &mainInputKeywords()
 {
     static const QStringList keywords = {
-        QStringLiteral("primary input"),  QStringLiteral("main input"),        QStringLiteral("primary feed"),
-        QStringLiteral("main feed"),      QStringLiteral("main video"),        QStringLiteral("primary video"),
-        QStringLiteral("main signal"),    QStringLiteral("primary signal"),    QStringLiteral("entree principale"),
-        QStringLiteral("signal principal"), QStringLiteral("main output"),     QStringLiteral("primary output"),
+        QStringLiteral("primary input"),
+        QStringLiteral("main input"),
+        QStringLiteral("primary feed"),
+        QStringLiteral("main feed"),
+        QStringLiteral("main video"),
+        QStringLiteral("primary video"),
+        QStringLiteral("main signal"),
+        QStringLiteral("primary signal"),
+        QStringLiteral("entree principale"),
+        QStringLiteral("signal principal"),
+        QStringLiteral("main output"),
+        QStringLiteral("primary output"),
     };
     return keywords;
 }
@@ -94,8 +119,11 @@ const QStringList &mainInputKeywords()
 const QStringList &videoInputKeywords()
 {
     static const QStringList keywords = {
-        QStringLiteral("video input"), QStringLiteral("input signal"), QStringLiteral("video feed"),
-        QStringLiteral("video signal"), QStringLiteral("entree video"),
+        QStringLiteral("video input"),
+        QStringLiteral("input signal"),
+        QStringLiteral("video feed"),
+        QStringLiteral("video signal"),
+        QStringLiteral("entree video"),
     };
     return keywords;
 }
@@ -103,11 +131,20 @@ const QStringList &videoInputKeywords()
 const QStringList &backupKeywords()
 {
     static const QStringList keywords = {
-        QStringLiteral("backup"),          QStringLiteral("back-up"),           QStringLiteral("spare"),
-        QStringLiteral("redundant"),       QStringLiteral("redundancy"),        QStringLiteral("secondary input"),
-        QStringLiteral("secondary feed"),  QStringLiteral("backup input"),      QStringLiteral("backup feed"),
-        QStringLiteral("backup signal"),   QStringLiteral("signal secours"),    QStringLiteral("signal de secours"),
-        QStringLiteral("entree secours"),  QStringLiteral("secours video"),
+        QStringLiteral("backup"),
+        QStringLiteral("back-up"),
+        QStringLiteral("spare"),
+        QStringLiteral("redundant"),
+        QStringLiteral("redundancy"),
+        QStringLiteral("secondary input"),
+        QStringLiteral("secondary feed"),
+        QStringLiteral("backup input"),
+        QStringLiteral("backup feed"),
+        QStringLiteral("backup signal"),
+        QStringLiteral("signal secours"),
+        QStringLiteral("signal de secours"),
+        QStringLiteral("entree secours"),
+        QStringLiteral("secours video"),
     };
     return keywords;
 }
@@ -129,7 +166,7 @@ const QList<NamedKeywords> &signalTypes()
         {QStringLiteral("NDI"), {QStringLiteral("ndi")}},
         {QStringLiteral("SRT"), {QStringLiteral("srt")}},
         {QStringLiteral("HDBaseT"),
-         {QStringLiteral("hdbaset"), QStringLiteral("hd-base-t"), QStringLiteral("hd base t")}},
+            {QStringLiteral("hdbaset"), QStringLiteral("hd-base-t"), QStringLiteral("hd base t")}},
         {QStringLiteral("SDI"), {QStringLiteral("sdi")}},
     };
     return types;
@@ -151,12 +188,9 @@ enum class Negation { ignored, skipsText };
 
 // Stage A (lines holding a keyword) then stage B (windows around keywords).
 std::optional<QString> matchNearKeywords(const QStringList &keywords, const QString &foldedText,
-                                         const QStringList &foldedLines, qsizetype windowWidth,
-                                         const Matcher &matcher, Negation negation)
+    const QStringList &foldedLines, qsizetype windowWidth, const Matcher &matcher, Negation negation)
 {
-    const auto usable = [negation](QStringView text) {
-        return negation == Negation::ignored || !isNegated(text);
-    };
+    const auto usable = [negation](QStringView text) { return negation == Negation::ignored || !isNegated(text); };
     for (const QString &line : foldedLines) {
         if (!containsAnyKeyword(line, keywords) || !usable(line))
             continue;
@@ -206,27 +240,27 @@ std::optional<QString> matchSignalType(QStringView text)
     return firstNamedIn(signalTypes(), text);
 }
 
-std::optional<QString> detectResolution(const QString &normalizedText, const QString &foldedText,
-                                        const QStringList &foldedLines)
+std::optional<QString> detectResolution(
+    const QString &normalizedText, const QString &foldedText, const QStringList &foldedLines)
 {
-    if (std::optional<QString> value = matchNearKeywords(resolutionKeywords(), foldedText, foldedLines, 140,
-                                                         matchResolution, Negation::ignored))
+    if (std::optional<QString> value = matchNearKeywords(
+            resolutionKeywords(), foldedText, foldedLines, resolutionWindowWidth, matchResolution, Negation::ignored))
         return value;
     return matchResolution(normalizedText);
 }
 
 std::optional<QString> detectFrameRate(const QString &foldedText, const QStringList &foldedLines)
 {
-    if (std::optional<QString> value = matchNearKeywords(frameRateKeywords(), foldedText, foldedLines, 100,
-                                                         matchFrameRate, Negation::ignored))
+    if (std::optional<QString> value = matchNearKeywords(
+            frameRateKeywords(), foldedText, foldedLines, frameRateWindowWidth, matchFrameRate, Negation::ignored))
         return value;
     return matchFrameRate(foldedText);
 }
 
 std::optional<QString> detectPrimaryInput(const QString &foldedText, const QStringList &foldedLines)
 {
-    if (std::optional<QString> value = matchNearKeywords(mainInputKeywords(), foldedText, foldedLines, 100,
-                                                         matchSignalType, Negation::skipsText))
+    if (std::optional<QString> value = matchNearKeywords(
+            mainInputKeywords(), foldedText, foldedLines, mainInputWindowWidth, matchSignalType, Negation::skipsText))
         return value;
     for (const QString &line : foldedLines) {
         if (!containsAnyKeyword(line, videoInputKeywords()) || isNegated(line))
@@ -239,7 +273,8 @@ std::optional<QString> detectPrimaryInput(const QString &foldedText, const QStri
 
 std::optional<QString> detectBackupInput(const QString &foldedText, const QStringList &foldedLines)
 {
-    return matchNearKeywords(backupKeywords(), foldedText, foldedLines, 120, matchSignalType, Negation::skipsText);
+    return matchNearKeywords(
+        backupKeywords(), foldedText, foldedLines, backupWindowWidth, matchSignalType, Negation::skipsText);
 }
 
 std::optional<QString> detectMediaServer(const QString &foldedText)

@@ -19,8 +19,8 @@ std::optional<QString> matchSignalType(QStringView text);
 // Each detector looks in the folded lines that hold one of its keywords, then
 // in the windows around its keywords in the folded text, then falls back on a
 // last resort of its own.
-std::optional<QString> detectResolution(const QString &normalizedText, const QString &foldedText,
-                                        const QStringList &foldedLines);
+std::optional<QString> detectResolution(
+    const QString &normalizedText, const QString &foldedText, const QStringList &foldedLines);
 std::optional<QString> detectFrameRate(const QString &foldedText, const QStringList &foldedLines);
 std::optional<QString> detectPrimaryInput(const QString &foldedText, const QStringList &foldedLines);
 std::optional<QString> detectBackupInput(const QString &foldedText, const QStringList &foldedLines);

@@ -19,10 +19,17 @@ struct NamedKeywords
 const QStringList &requirementKeywords(RiderRequirement requirement)
 {
     static const QStringList led = {
-        QStringLiteral("led wall"),    QStringLiteral("led screen"),   QStringLiteral("led display"),
-        QStringLiteral("led upstage"), QStringLiteral("upstage led"),  QStringLiteral("video wall"),
-        QStringLiteral("mur led"),     QStringLiteral("ecran led"),    QStringLiteral("\u00E9cran led"),
-        QStringLiteral("led backdrop"), QStringLiteral("led backwall"),
+        QStringLiteral("led wall"),
+        QStringLiteral("led screen"),
+        QStringLiteral("led display"),
+        QStringLiteral("led upstage"),
+        QStringLiteral("upstage led"),
+        QStringLiteral("video wall"),
+        QStringLiteral("mur led"),
+        QStringLiteral("ecran led"),
+        QStringLiteral("\u00E9cran led"),
+        QStringLiteral("led backdrop"),
+        QStringLiteral("led backwall"),
     };
     static const QStringList imag = {
         QStringLiteral("imag"),
@@ -51,11 +58,20 @@ const QStringList &requirementKeywords(RiderRequirement requirement)
         QStringLiteral("cameras supplied by festival"),
     };
     static const QStringList fibre = {
-        QStringLiteral("fiber"),          QStringLiteral("fibre"),          QStringLiteral("opticalcon"),
-        QStringLiteral("optical con"),    QStringLiteral("optical fibre"),  QStringLiteral("optical fiber"),
-        QStringLiteral("singlemode"),     QStringLiteral("single mode"),    QStringLiteral("multimode"),
-        QStringLiteral("multi mode"),     QStringLiteral("duo opticalcon"), QStringLiteral("quad opticalcon"),
-        QStringLiteral("smpte fibre"),    QStringLiteral("smpte fiber"),
+        QStringLiteral("fiber"),
+        QStringLiteral("fibre"),
+        QStringLiteral("opticalcon"),
+        QStringLiteral("optical con"),
+        QStringLiteral("optical fibre"),
+        QStringLiteral("optical fiber"),
+        QStringLiteral("singlemode"),
+        QStringLiteral("single mode"),
+        QStringLiteral("multimode"),
+        QStringLiteral("multi mode"),
+        QStringLiteral("duo opticalcon"),
+        QStringLiteral("quad opticalcon"),
+        QStringLiteral("smpte fibre"),
+        QStringLiteral("smpte fiber"),
     };
     switch (requirement) {
     case RiderRequirement::ledScreen:
@@ -74,51 +90,51 @@ const QList<NamedKeywords> &fixedNotes()
 {
     static const QList<NamedKeywords> notes = {
         {QStringLiteral("Timecode demand\u00E9"),
-         {QStringLiteral("timecode"), QStringLiteral("ltc"), QStringLiteral("smpte timecode"),
-          QStringLiteral("midi time code"), QStringLiteral("mtc")}},
+            {QStringLiteral("timecode"), QStringLiteral("ltc"), QStringLiteral("smpte timecode"),
+                QStringLiteral("midi time code"), QStringLiteral("mtc")}},
         {QStringLiteral("Synchronisation / Genlock demand\u00E9"),
-         {QStringLiteral("genlock"), QStringLiteral("black burst"), QStringLiteral("tri-level"),
-          QStringLiteral("tri level sync"), QStringLiteral("sync reference")}},
+            {QStringLiteral("genlock"), QStringLiteral("black burst"), QStringLiteral("tri-level"),
+                QStringLiteral("tri level sync"), QStringLiteral("sync reference")}},
         {QStringLiteral("Signal Key & Fill / Alpha mentionn\u00E9"),
-         {QStringLiteral("key and fill"), QStringLiteral("fill and key"), QStringLiteral("key & fill"),
-          QStringLiteral("fill & key"), QStringLiteral("alpha channel")}},
+            {QStringLiteral("key and fill"), QStringLiteral("fill and key"), QStringLiteral("key & fill"),
+                QStringLiteral("fill & key"), QStringLiteral("alpha channel")}},
         {QStringLiteral("Enregistrement mentionn\u00E9"),
-         {QStringLiteral("recording"), QStringLiteral("record feed"), QStringLiteral("record signal"),
-          QStringLiteral("enregistrement"), QStringLiteral("iso record")}},
+            {QStringLiteral("recording"), QStringLiteral("record feed"), QStringLiteral("record signal"),
+                QStringLiteral("enregistrement"), QStringLiteral("iso record")}},
         {QStringLiteral("Retour / Confidence monitor demand\u00E9"),
-         {QStringLiteral("confidence monitor"), QStringLiteral("confidence screen"),
-          QStringLiteral("confidence display"), QStringLiteral("retour artiste"), QStringLiteral("retour scene"),
-          QStringLiteral("retour sc\u00E8ne")}},
+            {QStringLiteral("confidence monitor"), QStringLiteral("confidence screen"),
+                QStringLiteral("confidence display"), QStringLiteral("retour artiste"), QStringLiteral("retour scene"),
+                QStringLiteral("retour sc\u00E8ne")}},
         {QStringLiteral("Signal NDI mentionn\u00E9"),
-         {QStringLiteral("ndi"), QStringLiteral("ndi hx"), QStringLiteral("ndi-hx")}},
+            {QStringLiteral("ndi"), QStringLiteral("ndi hx"), QStringLiteral("ndi-hx")}},
         {QStringLiteral("Signal SRT mentionn\u00E9"),
-         {QStringLiteral("srt stream"), QStringLiteral("srt feed"), QStringLiteral("srt signal")}},
+            {QStringLiteral("srt stream"), QStringLiteral("srt feed"), QStringLiteral("srt signal")}},
         {QStringLiteral("Liaison SMPTE mentionn\u00E9e"),
-         {QStringLiteral("smpte fibre"), QStringLiteral("smpte fiber"), QStringLiteral("smpte cable"),
-          QStringLiteral("smpte camera")}},
+            {QStringLiteral("smpte fibre"), QStringLiteral("smpte fiber"), QStringLiteral("smpte cable"),
+                QStringLiteral("smpte camera")}},
         {QStringLiteral("OpticalCON mentionn\u00E9"), {QStringLiteral("opticalcon"), QStringLiteral("optical con")}},
         {QStringLiteral("R\u00E9seau EtherCON / CAT mentionn\u00E9"),
-         {QStringLiteral("ethercon"), QStringLiteral("cat5"), QStringLiteral("cat 5"), QStringLiteral("cat6"),
-          QStringLiteral("cat 6"), QStringLiteral("cat7"), QStringLiteral("cat 7")}},
+            {QStringLiteral("ethercon"), QStringLiteral("cat5"), QStringLiteral("cat 5"), QStringLiteral("cat6"),
+                QStringLiteral("cat 6"), QStringLiteral("cat7"), QStringLiteral("cat 7")}},
         {QStringLiteral("Connexion Internet mentionn\u00E9e"),
-         {QStringLiteral("internet connection"), QStringLiteral("wired internet"),
-          QStringLiteral("dedicated internet"), QStringLiteral("connexion internet"),
-          QStringLiteral("connexion filaire")}},
+            {QStringLiteral("internet connection"), QStringLiteral("wired internet"),
+                QStringLiteral("dedicated internet"), QStringLiteral("connexion internet"),
+                QStringLiteral("connexion filaire")}},
         {QStringLiteral("Convertisseur vid\u00E9o mentionn\u00E9"),
-         {QStringLiteral("decimator"), QStringLiteral("imagepro"), QStringLiteral("image pro"),
-          QStringLiteral("teranex"), QStringLiteral("scan converter"), QStringLiteral("cross converter")}},
+            {QStringLiteral("decimator"), QStringLiteral("imagepro"), QStringLiteral("image pro"),
+                QStringLiteral("teranex"), QStringLiteral("scan converter"), QStringLiteral("cross converter")}},
         {QStringLiteral("Processeur Barco mentionn\u00E9"),
-         {QStringLiteral("barco e2"), QStringLiteral("barco s3"), QStringLiteral("event master"),
-          QStringLiteral("aquilon")}},
+            {QStringLiteral("barco e2"), QStringLiteral("barco s3"), QStringLiteral("event master"),
+                QStringLiteral("aquilon")}},
         {QStringLiteral("Processeur Analog Way mentionn\u00E9"),
-         {QStringLiteral("analog way"), QStringLiteral("aquilon"), QStringLiteral("livepremier"),
-          QStringLiteral("ascender"), QStringLiteral("pulse 4k")}},
+            {QStringLiteral("analog way"), QStringLiteral("aquilon"), QStringLiteral("livepremier"),
+                QStringLiteral("ascender"), QStringLiteral("pulse 4k")}},
         {QStringLiteral("Processeur LED NovaStar mentionn\u00E9"),
-         {QStringLiteral("novastar"), QStringLiteral("mx40"), QStringLiteral("mx40 pro"), QStringLiteral("mctrl4k"),
-          QStringLiteral("h series"), QStringLiteral("coex")}},
+            {QStringLiteral("novastar"), QStringLiteral("mx40"), QStringLiteral("mx40 pro"), QStringLiteral("mctrl4k"),
+                QStringLiteral("h series"), QStringLiteral("coex")}},
         {QStringLiteral("Processeur LED Brompton mentionn\u00E9"),
-         {QStringLiteral("brompton"), QStringLiteral("tessera"), QStringLiteral("sx40"),
-          QStringLiteral("s8 processor")}},
+            {QStringLiteral("brompton"), QStringLiteral("tessera"), QStringLiteral("sx40"),
+                QStringLiteral("s8 processor")}},
     };
     return notes;
 }
@@ -169,6 +185,15 @@ const QList<QRegularExpression> &cameraCountPatterns()
     return patterns;
 }
 
+std::optional<QString> firstFibreType(const KeywordSearchText &foldedText)
+{
+    for (const NamedKeywords &type : fibreTypes()) {
+        if (foldedText.containsAny(type.keywords))
+            return type.name;
+    }
+    return std::nullopt;
+}
+
 void appendOnce(QStringList &list, const QString &text)
 {
     if (!list.contains(text))
@@ -177,36 +202,38 @@ void appendOnce(QStringList &list, const QString &text)
 
 } // namespace
 
-bool isRequirementMentioned(RiderRequirement requirement, QStringView foldedText)
+bool isRequirementMentioned(RiderRequirement requirement, const KeywordSearchText &foldedText)
 {
     return isMentioned(requirementKeywords(requirement), foldedText);
 }
 
+bool isRequirementMentioned(RiderRequirement requirement, QStringView foldedText)
+{
+    return isRequirementMentioned(requirement, KeywordSearchText(foldedText));
+}
+
 QStringList collectRiderNotes(const QString &foldedText, const QStringList &foldedLines)
 {
+    const KeywordSearchText search(foldedText);
     QStringList notes;
     for (const NamedKeywords &note : fixedNotes()) {
-        if (isMentioned(note.keywords, foldedText))
+        if (isMentioned(note.keywords, search))
             appendOnce(notes, note.name);
     }
-    if (const std::optional<QString> fibre = detectFibreType(foldedText))
+    if (const std::optional<QString> fibre = firstFibreType(search))
         appendOnce(notes, QStringLiteral("Type de fibre : ") + *fibre);
     if (const std::optional<int> cameras = detectCameraCount(foldedLines)) {
         const QString plural = *cameras >= 2 ? QStringLiteral("s") : QString();
-        appendOnce(notes, QString::number(*cameras) + QStringLiteral(" cam\u00E9ra") + plural
-                              + QStringLiteral(" mentionn\u00E9e") + plural);
+        appendOnce(notes,
+            QString::number(*cameras) + QStringLiteral(" cam\u00E9ra") + plural + QStringLiteral(" mentionn\u00E9e")
+                + plural);
     }
     return notes;
 }
 
 std::optional<QString> detectFibreType(QStringView foldedText)
 {
-    const KeywordSearchText search(foldedText);
-    for (const NamedKeywords &type : fibreTypes()) {
-        if (search.containsAny(type.keywords))
-            return type.name;
-    }
-    return std::nullopt;
+    return firstFibreType(KeywordSearchText(foldedText));
 }
 
 std::optional<int> detectCameraCount(const QStringList &foldedLines)

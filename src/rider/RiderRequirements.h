@@ -15,8 +15,11 @@ enum class RiderRequirement {
     fibre,
 };
 
+class KeywordSearchText;
+
 // The mention rule on the requirement's keywords in the folded text.
 bool isRequirementMentioned(RiderRequirement requirement, QStringView foldedText);
+bool isRequirementMentioned(RiderRequirement requirement, const KeywordSearchText &foldedText);
 
 // The fixed notes the rider triggers, then its fibre type and camera count,
 // in that order and without duplicates.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <memory>
 
 namespace scenovo {
@@ -13,12 +12,9 @@ namespace {
 
 // Case and diacritic folding of single UTF-16 code units, so that a hit in the
 // folded copy maps straight back to positions in the original text. Combining
-// marks fold to nothing; a precomposed letter folds to its base letter.
-struct UnitFolds
-{
-    std::array<char16_t, 0x10000> folded{};
-    std::bitset<0x10000> dropped;
-};
+// marks fold to nothing, written 0 (U+0000 itself is no mark and folds to
+// itself); a precomposed letter folds to its base letter.
+using UnitFolds = std::array<char16_t, 0x10000>;
 
 bool isCombiningMark(char32_t c)
 {
@@ -53,14 +49,14 @@ std::unique_ptr<UnitFolds> buildUnitFolds()
                 folded = char16_t(c - u'A' + u'a');
         } else if (!QChar::isSurrogate(c)) {
             if (isCombiningMark(c)) {
-                table->dropped.set(c);
+                folded = 0;
             } else {
                 const char32_t caseFolded = QChar::toCaseFolded(baseLetter(c));
-                if (caseFolded <= 0xFFFF)
+                if (caseFolded <= 0xFFFF && caseFolded != 0)
                     folded = char16_t(caseFolded);
             }
         }
-        table->folded[c] = folded;
+        (*table)[c] = folded;
     }
     return table;
 }
@@ -71,24 +67,33 @@ const UnitFolds &unitFolds()
     return *table;
 }
 
+// The length of the leading part of `text` that folds to itself.
+qsizetype unchangedPrefix(QStringView text, const UnitFolds &folds)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *p = begin;
+    while (p != end) {
+        const char16_t c = *p;
+        if (c < 0x80 ? (c >= u'A' && c <= u'Z') : folds[c] != c)
+            break;
+        ++p;
+    }
+    return p - begin;
+}
+
 // Folds a keyword like a searched text; a keyword that is already folded is not copied.
 QStringView foldedKeyword(QStringView keyword, QString &storage)
 {
     const UnitFolds &folds = unitFolds();
-    qsizetype i = 0;
-    while (i < keyword.size()) {
-        const char16_t c = keyword.at(i).unicode();
-        if (folds.dropped.test(c) || folds.folded[c] != c)
-            break;
-        ++i;
-    }
+    qsizetype i = unchangedPrefix(keyword, folds);
     if (i == keyword.size())
         return keyword;
     storage = keyword.first(i).toString();
     for (; i < keyword.size(); ++i) {
-        const char16_t c = keyword.at(i).unicode();
-        if (!folds.dropped.test(c))
-            storage.append(QChar(folds.folded[c]));
+        const char16_t folded = folds[keyword.at(i).unicode()];
+        if (folded != 0 || keyword.at(i).unicode() == 0)
+            storage.append(QChar(folded));
     }
     return storage;
 }
@@ -100,13 +105,7 @@ KeywordSearchText::KeywordSearchText(QStringView text)
 {
     const UnitFolds &folds = unitFolds();
     const qsizetype length = text.size();
-    qsizetype i = 0;
-    while (i < length) {
-        const char16_t c = text.at(i).unicode();
-        if (folds.dropped.test(c) || folds.folded[c] != c)
-            break;
-        ++i;
-    }
+    qsizetype i = unchangedPrefix(text, folds);
     if (i == length) {
         m_folded = text;
         return;
@@ -118,9 +117,10 @@ KeywordSearchText::KeywordSearchText(QStringView text)
         m_origin.push_back(j);
     for (; i < length; ++i) {
         const char16_t c = text.at(i).unicode();
-        if (folds.dropped.test(c))
+        const char16_t folded = folds[c];
+        if (folded == 0 && c != 0)
             continue;
-        m_foldedStorage.append(QChar(folds.folded[c]));
+        m_foldedStorage.append(QChar(folded));
         m_origin.push_back(i);
     }
     m_folded = m_foldedStorage;
@@ -151,7 +151,7 @@ std::optional<KeywordHit> KeywordSearchText::find(QStringView keyword, qsizetype
     const qsizetype start = m_folded.indexOf(key, foldedPosition(from));
     if (start < 0)
         return std::nullopt;
-    return KeywordHit{textPosition(start), textPosition(start + key.size())};
+    return KeywordHit {textPosition(start), textPosition(start + key.size())};
 }
 
 bool KeywordSearchText::contains(QStringView keyword) const
@@ -174,12 +174,10 @@ bool containsAnyKeyword(QStringView text, const QStringList &keywords)
     return KeywordSearchText(text).containsAny(keywords);
 }
 
-bool visitKeywordWindows(QStringView text, const QStringList &keywords, qsizetype width,
-                         const std::function<bool(QStringView window)> &visit)
+bool visitKeywordWindows(const KeywordSearchText &search, const QStringList &keywords, qsizetype width,
+    const std::function<bool(QStringView window)> &visit)
 {
-    if (text.isEmpty())
-        return false;
-    const KeywordSearchText search(text);
+    const QStringView text = search.text();
     const qsizetype length = text.size();
     for (const QString &keyword : keywords) {
         qsizetype from = 0;
@@ -187,14 +185,29 @@ bool visitKeywordWindows(QStringView text, const QStringList &keywords, qsizetyp
             const std::optional<KeywordHit> hit = search.find(keyword, from);
             if (!hit)
                 break;
-            const qsizetype first = std::max<qsizetype>(0, hit->start - width);
-            const qsizetype last = std::min(hit->end + width, length);
+            qsizetype first = std::max<qsizetype>(0, hit->start - width);
+            qsizetype last = std::min(hit->end + width, length);
+            // A window edge that falls inside a surrogate pair leaves that
+            // character out: half a pair would make the whole window
+            // unmatchable for the regular expressions.
+            if (first > 0 && first < hit->start && text.at(first).isLowSurrogate()
+                && text.at(first - 1).isHighSurrogate())
+                ++first;
+            if (last < length && last > hit->end && text.at(last).isLowSurrogate()
+                && text.at(last - 1).isHighSurrogate())
+                --last;
             if (visit(text.sliced(first, last - first)))
                 return true;
             from = hit->end;
         }
     }
     return false;
+}
+
+bool visitKeywordWindows(QStringView text, const QStringList &keywords, qsizetype width,
+    const std::function<bool(QStringView window)> &visit)
+{
+    return !text.isEmpty() && visitKeywordWindows(KeywordSearchText(text), keywords, width, visit);
 }
 
 QList<QStringView> keywordWindows(QStringView text, const QStringList &keywords, qsizetype width)
@@ -246,15 +259,21 @@ bool isNegated(QStringView text)
     return containsAnyKeyword(text, negationPhrases());
 }
 
+bool isMentioned(const QStringList &keywords, const KeywordSearchText &text)
+{
+    return visitKeywordWindows(
+        text, keywords, mentionWindowWidth, [](QStringView window) { return !isNegated(window); });
+}
+
 bool isMentioned(const QStringList &keywords, QStringView text)
 {
-    return visitKeywordWindows(text, keywords, mentionWindowWidth, [](QStringView window) { return !isNegated(window); });
+    return isMentioned(keywords, KeywordSearchText(text));
 }
 
 QRegularExpression riderPattern(const QString &pattern)
 {
-    QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption
-                                               | QRegularExpression::UseUnicodePropertiesOption);
+    QRegularExpression expression(
+        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     expression.optimize();
     return expression;
 }

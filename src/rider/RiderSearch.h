@@ -55,7 +55,9 @@ QList<QStringView> keywordWindows(QStringView text, const QStringList &keywords,
 // Calls `visit` on each window in the order of keywordWindows until it returns true.
 // Returns whether a visit returned true.
 bool visitKeywordWindows(QStringView text, const QStringList &keywords, qsizetype width,
-                         const std::function<bool(QStringView window)> &visit);
+    const std::function<bool(QStringView window)> &visit);
+bool visitKeywordWindows(const KeywordSearchText &text, const QStringList &keywords, qsizetype width,
+    const std::function<bool(QStringView window)> &visit);
 
 // The 27 phrases that cancel a mention standing near them.
 const QStringList &negationPhrases();
@@ -67,6 +69,8 @@ inline constexpr qsizetype mentionWindowWidth = 70;
 // True when some occurrence of some keyword has no negation phrase within
 // mentionWindowWidth code units on either side.
 bool isMentioned(const QStringList &keywords, QStringView text);
+// The same on a text prepared once for many searches.
+bool isMentioned(const QStringList &keywords, const KeywordSearchText &text);
 
 // A detection pattern compiled the way the analyser matches: case-insensitive,
 // with Unicode rules for \b, \d, \s and \w.

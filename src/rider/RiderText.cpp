@@ -3,6 +3,8 @@
 #include "platform/PdfText.h"
 #include "platform/TextFolding.h"
 
+#include <algorithm>
+
 namespace scenovo {
 
 QString extractPDFText(const Poppler::Document &document)
@@ -27,27 +29,29 @@ QString normalizeRiderText(const QString &rawText)
     // Runs of blanks become one space and runs of three or more line feeds
     // become two. The two kinds of run never touch each other's characters, so
     // one pass does both.
-    QString collapsed;
-    collapsed.reserve(text.size());
-    const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length;) {
-        const QChar c = text.at(i);
+    QString collapsed(text.size(), Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(collapsed.data());
+    char16_t *out = first;
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = in + text.size();
+    while (in != end) {
+        const char16_t c = *in;
         if (c == u' ' || c == u'\t') {
-            collapsed.append(u' ');
-            while (i < length && (text.at(i) == u' ' || text.at(i) == u'\t'))
-                ++i;
+            *out++ = u' ';
+            while (in != end && (*in == u' ' || *in == u'\t'))
+                ++in;
         } else if (c == u'\n') {
-            qsizetype run = 0;
-            while (i < length && text.at(i) == u'\n') {
-                ++run;
-                ++i;
-            }
-            collapsed.append(run >= 3 ? QStringLiteral("\n\n") : QString(run, u'\n'));
+            const char16_t *const run = in;
+            while (in != end && *in == u'\n')
+                ++in;
+            for (qsizetype n = std::min<qsizetype>(in - run, 2); n > 0; --n)
+                *out++ = u'\n';
         } else {
-            collapsed.append(c);
-            ++i;
+            *out++ = c;
+            ++in;
         }
     }
+    collapsed.truncate(out - first);
     return collapsed.trimmed();
 }
 

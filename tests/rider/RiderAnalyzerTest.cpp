@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "rider/RiderTestPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace scenovo;
@@ -58,9 +60,10 @@ TEST(RiderAnalysisRecord, DetectedItemCountCountsValuesAndFlagsOnly)
 TEST(RiderAnalysisRecord, ErrorDescriptionsAreFixed)
 {
     EXPECT_EQ(riderAssistantErrorDescription(RiderAssistantError::unreadablePDF),
-              QStringLiteral("Le rider PDF n\u2019a pas pu \u00EAtre ouvert."));
+        QStringLiteral("Le rider PDF n\u2019a pas pu \u00EAtre ouvert."));
     EXPECT_EQ(riderAssistantErrorDescription(RiderAssistantError::noText),
-              QStringLiteral("Aucun texte exploitable n\u2019a \u00E9t\u00E9 trouv\u00E9. Le PDF est peut-\u00EAtre scann\u00E9."));
+        QStringLiteral(
+            "Aucun texte exploitable n\u2019a \u00E9t\u00E9 trouv\u00E9. Le PDF est peut-\u00EAtre scann\u00E9."));
 }
 
 TEST(RiderWarnings, MissingEssentialsInFixedOrder)
@@ -69,8 +72,7 @@ TEST(RiderWarnings, MissingEssentialsInFixedOrder)
     EXPECT_EQ(riderWarnings(analysis), allWarnings);
     analysis.frameRate = QStringLiteral("25 Hz");
     analysis.primaryInput = QStringLiteral("SDI");
-    EXPECT_EQ(riderWarnings(analysis),
-              (QStringList{allWarnings.at(0), allWarnings.at(2), allWarnings.at(4)}));
+    EXPECT_EQ(riderWarnings(analysis), (QStringList {allWarnings.at(0), allWarnings.at(2), allWarnings.at(4)}));
     analysis.resolution = QStringLiteral("1920×1080");
     analysis.mediaServer = QStringLiteral("QLab");
     analysis.backupInput = QStringLiteral("SDI");
@@ -81,22 +83,23 @@ TEST(RiderAnalyzer, TwoPageRider)
 {
     test::TempStoreFolder folder;
     const QString path = folder.filePath(QStringLiteral("Tech Rider – Artiste.pdf"));
-    ASSERT_TRUE(test::writeTextPdf(path, {
-                                             {
-                                                 QStringLiteral("VIDEO TECHNICAL RIDER"),
-                                                 QStringLiteral("Output resolution: 1920 × 1080"),
-                                                 QStringLiteral("Frame rate: 50Hz"),
-                                                 QStringLiteral("Media server: Resolume Arena 7"),
-                                                 QStringLiteral("LED wall 12 x 4 m upstage"),
-                                             },
-                                             {
-                                                 QStringLiteral("Main input: HDMI"),
-                                                 QStringLiteral("Backup: 3G-SDI"),
-                                                 QStringLiteral("Timecode LTC from FOH"),
-                                                 QStringLiteral("Aquilon processor"),
-                                                 QStringLiteral("2 cameras supplied by festival"),
-                                             },
-                                         }));
+    ASSERT_TRUE(test::writeTextPdf(path,
+        {
+            {
+                QStringLiteral("VIDEO TECHNICAL RIDER"),
+                QStringLiteral("Output resolution: 1920 × 1080"),
+                QStringLiteral("Frame rate: 50Hz"),
+                QStringLiteral("Media server: Resolume Arena 7"),
+                QStringLiteral("LED wall 12 x 4 m upstage"),
+            },
+            {
+                QStringLiteral("Main input: HDMI"),
+                QStringLiteral("Backup: 3G-SDI"),
+                QStringLiteral("Timecode LTC from FOH"),
+                QStringLiteral("Aquilon processor"),
+                QStringLiteral("2 cameras supplied by festival"),
+            },
+        }));
 
     RiderAnalysis expected;
     expected.fileName = QStringLiteral("Tech Rider – Artiste.pdf");
@@ -198,8 +201,8 @@ TEST(RiderAnalyzer, FilesThatGiveNoAnalysis)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(errorOf(analyzeRider(empty)), RiderAssistantError::unreadablePDF);
-    EXPECT_EQ(errorOf(analyzeRider(folder.filePath(QStringLiteral("missing.pdf")))),
-              RiderAssistantError::unreadablePDF);
+    EXPECT_EQ(
+        errorOf(analyzeRider(folder.filePath(QStringLiteral("missing.pdf")))), RiderAssistantError::unreadablePDF);
     EXPECT_EQ(errorOf(analyzeRider(folder.path())), RiderAssistantError::unreadablePDF);
 }
 
@@ -220,7 +223,7 @@ TEST(RiderAnalyzer, DamagedPdfs)
 
     // Without its cross-reference table and trailer the document cannot be rebuilt.
     EXPECT_EQ(errorOf(analyzeRider(write(QStringLiteral("cut.pdf"), bytes.left(bytes.size() / 2)))),
-              RiderAssistantError::unreadablePDF);
+        RiderAssistantError::unreadablePDF);
 
     // A wrong cross-reference offset is repaired by the library: the rider still reads.
     const qsizetype startXref = bytes.lastIndexOf("startxref");
@@ -231,4 +234,33 @@ TEST(RiderAnalyzer, DamagedPdfs)
     EXPECT_EQ(std::get<RiderAnalysis>(repaired).pageCount, 2);
     EXPECT_EQ(std::get<RiderAnalysis>(repaired).resolution, QStringLiteral("1920×1080"));
     EXPECT_EQ(std::get<RiderAnalysis>(repaired).frameRate, QStringLiteral("25 Hz"));
+}
+
+TEST(RiderAnalyzer, TextAnalysisFillsEveryFieldItCan)
+{
+    const QString rider = QStringLiteral("LED wall 10 x 4 m, canvas 3840 × 1080\r\n"
+                                         "Frame rate: 59,94 fps\r\n"
+                                         "Media server: Hippotizer\r\n"
+                                         "Main input: DisplayPort\r\n"
+                                         "\r\n\r\n\r\n"
+                                         "Backup feed: DVI-D\r\n"
+                                         "IMAG on side screens; festival cameras: 4\r\n"
+                                         "Fibre: duo opticalCON\r\n");
+    const std::optional<RiderAnalysis> analysis = analyzeRiderText(rider);
+    ASSERT_TRUE(analysis.has_value());
+    RiderAnalysis expected;
+    expected.resolution = QStringLiteral("3840×1080");
+    expected.frameRate = QStringLiteral("59.94 Hz");
+    expected.mediaServer = QStringLiteral("Hippotizer");
+    expected.primaryInput = QStringLiteral("DISPLAYPORT");
+    expected.backupInput = QStringLiteral("DVI-D");
+    expected.requiresLED = true;
+    expected.requiresIMAG = true;
+    expected.requiresFestivalCameras = true;
+    expected.requiresFibre = true;
+    expected.extractedNotes = {QStringLiteral("OpticalCON mentionné"), QStringLiteral("4 caméras mentionnées")};
+    EXPECT_EQ(*analysis, expected);
+    EXPECT_EQ(analysis->detectedItemCount(), 9);
+
+    EXPECT_EQ(analyzeRiderText(QStringLiteral(" \t\r\n\u00A0\n")), std::nullopt);
 }

@@ -1,7 +1,12 @@
 #include "rider/RiderDetectors.h"
+#include "rider/RiderSearch.h"
 #include "rider/RiderText.h"
 
+#include "rider/RiderTestPrinting.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace scenovo;
 
@@ -54,7 +59,8 @@ const QString filler = QString(200, u'.');
 
 TEST(RiderResolutionMatcher, RasterFormsAndBounds)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         std::optional<QString> expected;
     } cases[] = {
@@ -91,8 +97,8 @@ TEST(RiderResolutionDetector, LinesThenWindowsThenWholeText)
     EXPECT_EQ(resolutionOf("Resolution: 100 x 100\nCanvas 3840x2160"), QStringLiteral("3840×2160"));
     // Stage B: the raster stands on a line of its own within 140 units of "pixel"; the
     // whole text would have given the earlier, unrelated raster.
-    EXPECT_EQ(resolutionOf("1280x720 legacy" + filler + "\nPixel map attached\n3840x2160"),
-              QStringLiteral("3840×2160"));
+    EXPECT_EQ(
+        resolutionOf("1280x720 legacy" + filler + "\nPixel map attached\n3840x2160"), QStringLiteral("3840×2160"));
     // Stage C: far from every keyword, the normalised text still gives it.
     EXPECT_EQ(resolutionOf("Screen size" + filler + "\nWall 2560 × 1440"), QStringLiteral("2560×1440"));
     EXPECT_EQ(resolutionOf("Wall 2560 × 1440"), QStringLiteral("2560×1440"));
@@ -103,7 +109,8 @@ TEST(RiderResolutionDetector, LinesThenWindowsThenWholeText)
 
 TEST(RiderFrameRateMatcher, RatesUnitsAndDecimalComma)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<QString> expected;
     } cases[] = {
@@ -139,7 +146,8 @@ TEST(RiderFrameRateDetector, LinesThenWindowsThenWholeText)
 
 TEST(RiderSignalTypeMatcher, FirstTypeOfThePriorityTableWins)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<QString> expected;
     } cases[] = {
@@ -180,7 +188,7 @@ TEST(RiderInputDetectors, NegatedLinesAndWindowsArePassedOver)
 {
     EXPECT_EQ(primaryInputOf("Main input: 12G-SDI (not required: HDMI)"), std::nullopt);
     EXPECT_EQ(primaryInputOf("Main input: 12G-SDI (not required: HDMI)" + filler + "\nPrimary feed: DisplayPort"),
-              QStringLiteral("DISPLAYPORT"));
+        QStringLiteral("DISPLAYPORT"));
     EXPECT_EQ(backupInputOf("Backup not required: SDI"), std::nullopt);
     EXPECT_EQ(backupInputOf("Backup signal sans SDI" + filler + "\nSpare feed: NDI"), QStringLiteral("NDI"));
 }
@@ -200,7 +208,8 @@ TEST(RiderInputDetectors, WindowsThenVideoInputLastResort)
 
 TEST(RiderMediaServer, FirstProductOfTheTableAnywhere)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<QString> expected;
     } cases[] = {
@@ -216,4 +225,50 @@ TEST(RiderMediaServer, FirstProductOfTheTableAnywhere)
     };
     for (const auto &c : cases)
         EXPECT_EQ(detectMediaServer(foldRiderText(QString::fromUtf8(c.text))), c.expected) << c.text;
+}
+
+TEST(RiderDetectors, WindowsReachTheirWidthAfterTheKeyword)
+{
+    // The keyword on a line of its own, then `gap` dots and the value on the
+    // next line: inside the window when the value ends within `width` units
+    // of the keyword's end. An unrelated value far ahead stands for the last
+    // resort where there is one.
+    const struct
+    {
+        const char *name;
+        std::function<std::optional<QString>(const QString &)> detect;
+        QString farValue;
+        QString keyword;
+        QString value;
+        qsizetype width;
+        std::optional<QString> inside;
+        std::optional<QString> beyond;
+    } cases[] = {
+        {"resolution", resolutionOf, "1280x720", "canvas", "1920x1080", 140, QStringLiteral("1920×1080"),
+            QStringLiteral("1280×720")},
+        {"frame rate", frameRateOf, "24p", "refresh rate", "50p", 100, QStringLiteral("50 Hz"),
+            QStringLiteral("24 Hz")},
+        {"main input", primaryInputOf, "", "main video", "hdmi", 100, QStringLiteral("HDMI"), std::nullopt},
+        {"backup input", backupInputOf, "", "redundancy", "sdi", 120, QStringLiteral("SDI"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto rider = [&](qsizetype valueEnd) -> QString {
+            const qsizetype gap = valueEnd - 1 - c.value.size();
+            return c.farValue + filler + "\n" + c.keyword + "\n" + QString(gap, u'.') + c.value;
+        };
+        EXPECT_EQ(c.detect(rider(c.width)), c.inside) << c.name;
+        EXPECT_EQ(c.detect(rider(c.width + 1)), c.beyond) << c.name;
+    }
+}
+
+TEST(RiderDetectors, WindowEdgeInsideASurrogatePairKeepsTheWindowReadable)
+{
+    // The window around "canvas" would start in the middle of the emoji.
+    const QString emoji = QString::fromUtf16(u"\U0001F3A5");
+    const QString rider = emoji + QString(140 - 2, u'.') + "\ncanvas\n1920x1080";
+    EXPECT_EQ(resolutionOf("1280x720" + filler + rider), QStringLiteral("1920×1080"));
+    const QString folded = foldRiderText(rider);
+    const QList<QStringView> windows = keywordWindows(folded, {"canvas"}, 140);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_FALSE(windows.first().first().isLowSurrogate());
 }

@@ -56,7 +56,7 @@ namespace {
 
 QByteArray rc4(const QByteArray &key, const QByteArray &data)
 {
-    std::array<unsigned char, 256> s{};
+    std::array<unsigned char, 256> s {};
     for (int i = 0; i < 256; ++i)
         s[size_t(i)] = static_cast<unsigned char>(i);
     for (int i = 0, j = 0; i < 256; ++i) {
@@ -75,9 +75,9 @@ QByteArray rc4(const QByteArray &key, const QByteArray &data)
 
 QByteArray paddedPassword(const QByteArray &password)
 {
-    static const unsigned char padding[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
-                                              0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
-                                              0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+    static const unsigned char padding[32]
+        = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E,
+            0x00, 0xB6, 0xD0, 0x68, 0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
     QByteArray padded = password.left(32);
     padded.append(reinterpret_cast<const char *>(padding), 32 - padded.size());
     return padded;
@@ -94,8 +94,8 @@ bool writePasswordLockedPdf(const QString &path)
     const QByteArray fileId = QByteArray::fromHex("0123456789abcdef0123456789abcdef");
     const qint32 permissions = -4;
 
-    const QByteArray ownerKey =
-        QCryptographicHash::hash(paddedPassword(ownerPassword), QCryptographicHash::Md5).left(5);
+    const QByteArray ownerKey
+        = QCryptographicHash::hash(paddedPassword(ownerPassword), QCryptographicHash::Md5).left(5);
     const QByteArray ownerEntry = rc4(ownerKey, paddedPassword(userPassword));
 
     QByteArray keySource = paddedPassword(userPassword) + ownerEntry;
@@ -123,8 +123,7 @@ bool writePasswordLockedPdf(const QString &path)
     for (qsizetype offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Encrypt 4 0 R /ID [<"
-           + fileId.toHex() + "> <" + fileId.toHex() + ">] >>\nstartxref\n" + QByteArray::number(xref)
-           + "\n%%EOF\n";
+        + fileId.toHex() + "> <" + fileId.toHex() + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
 
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();

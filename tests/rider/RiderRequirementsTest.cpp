@@ -1,6 +1,8 @@
 #include "rider/RiderRequirements.h"
 #include "rider/RiderText.h"
 
+#include "rider/RiderTestPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace scenovo;
@@ -27,7 +29,8 @@ std::optional<int> cameraCountOf(const QString &raw)
 
 TEST(RiderRequirementFlags, MentionRuleOnEachList)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         RiderRequirement requirement;
         bool expected;
@@ -53,7 +56,8 @@ TEST(RiderRequirementFlags, MentionRuleOnEachList)
 
 TEST(RiderNotes, FixedNotesInTableOrderThenFibreThenCameras)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         QStringList expected;
     } cases[] = {
@@ -64,13 +68,13 @@ TEST(RiderNotes, FixedNotesInTableOrderThenFibreThenCameras)
         {"3 cameras supplied by festival", {"3 caméras mentionnées"}},
         {"1 camera", {"1 caméra mentionnée"}},
         {"Brompton Tessera processor\nLTC timecode from FOH\ncamera: 2\nSMPTE fibre",
-         {"Timecode demandé", "Liaison SMPTE mentionnée", "Processeur LED Brompton mentionné",
-          "Type de fibre : SMPTE", "2 caméras mentionnées"}},
+            {"Timecode demandé", "Liaison SMPTE mentionnée", "Processeur LED Brompton mentionné",
+                "Type de fibre : SMPTE", "2 caméras mentionnées"}},
         {"Genlock / tri-level, key & fill, ISO record, confidence monitor, SRT stream, ethercon cat6, "
          "wired internet, Decimator, NovaStar MX40",
-         {"Synchronisation / Genlock demandé", "Signal Key & Fill / Alpha mentionné", "Enregistrement mentionné",
-          "Retour / Confidence monitor demandé", "Signal SRT mentionné", "Réseau EtherCON / CAT mentionné",
-          "Connexion Internet mentionnée", "Convertisseur vidéo mentionné", "Processeur LED NovaStar mentionné"}},
+            {"Synchronisation / Genlock demandé", "Signal Key & Fill / Alpha mentionné", "Enregistrement mentionné",
+                "Retour / Confidence monitor demandé", "Signal SRT mentionné", "Réseau EtherCON / CAT mentionné",
+                "Connexion Internet mentionnée", "Convertisseur vidéo mentionné", "Processeur LED NovaStar mentionné"}},
         {"Nothing of the kind", {}},
     };
     for (const auto &c : cases)
@@ -79,7 +83,8 @@ TEST(RiderNotes, FixedNotesInTableOrderThenFibreThenCameras)
 
 TEST(RiderFibreType, FirstTypeOfTheTableAnywhere)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<QString> expected;
     } cases[] = {
@@ -100,7 +105,8 @@ TEST(RiderFibreType, FirstTypeOfTheTableAnywhere)
 
 TEST(RiderCameraCount, CountsNextToTheCameraWordOnQualifyingLines)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<int> expected;
     } cases[] = {

@@ -1,5 +1,7 @@
 #include "rider/RiderSearch.h"
 
+#include "rider/RiderTestPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace scenovo;
@@ -23,7 +25,8 @@ QStringList asStrings(const QList<QStringView> &views)
 
 TEST(RiderKeywordContainment, IgnoresCaseAndAccentsButNotSpacingOrApostrophes)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *keyword;
         bool expected;
@@ -50,15 +53,15 @@ TEST(RiderKeywordContainment, IgnoresCaseAndAccentsButNotSpacingOrApostrophes)
 TEST(RiderKeywordWindows, ReachWidthEitherSideInSourceCodeUnits)
 {
     const QString text = QString(100, u'a') + QStringLiteral("LED") + QString(100, u'b');
-    EXPECT_EQ(asStrings(keywordWindows(text, {"led"}, 70)), QStringList{text.mid(30, 143)});
+    EXPECT_EQ(asStrings(keywordWindows(text, {"led"}, 70)), QStringList {text.mid(30, 143)});
     // Clipped at both ends of the text.
-    EXPECT_EQ(asStrings(keywordWindows(QStringLiteral("xx led yy"), {"led"}, 70)), QStringList{"xx led yy"});
+    EXPECT_EQ(asStrings(keywordWindows(QStringLiteral("xx led yy"), {"led"}, 70)), QStringList {"xx led yy"});
 
     // A decomposed accent counts as two code units of the text it stands in.
     const QString decomposed = u16(u"E\u0301cran LED");
-    EXPECT_EQ(asStrings(keywordWindows(decomposed, {"led"}, 0)), QStringList{"LED"});
-    EXPECT_EQ(asStrings(keywordWindows(decomposed, {"ecran"}, 0)), QStringList{u16(u"E\u0301cran")});
-    EXPECT_EQ(asStrings(keywordWindows(decomposed, {"ecran"}, 1)), QStringList{u16(u"E\u0301cran ")});
+    EXPECT_EQ(asStrings(keywordWindows(decomposed, {"led"}, 0)), QStringList {"LED"});
+    EXPECT_EQ(asStrings(keywordWindows(decomposed, {"ecran"}, 0)), QStringList {u16(u"E\u0301cran")});
+    EXPECT_EQ(asStrings(keywordWindows(decomposed, {"ecran"}, 1)), QStringList {u16(u"E\u0301cran ")});
 
     EXPECT_TRUE(keywordWindows(QString(), {"led"}, 70).isEmpty());
     EXPECT_TRUE(keywordWindows(QStringLiteral("led"), {QString()}, 70).isEmpty());
@@ -67,15 +70,16 @@ TEST(RiderKeywordWindows, ReachWidthEitherSideInSourceCodeUnits)
 TEST(RiderKeywordWindows, KeywordsInListOrderHitsInTextOrderWithoutOverlap)
 {
     EXPECT_EQ(asStrings(keywordWindows(QStringLiteral("a1 b1 a2 b2"), {"b", "a"}, 1)),
-              (QStringList{" b1", " b2", "a1", " a2"}));
+        (QStringList {" b1", " b2", "a1", " a2"}));
     // "aaaaa" holds two non-overlapping "aa" and a lone "a" after them.
-    EXPECT_EQ(asStrings(keywordWindows(QStringLiteral("aaaaa"), {"aa"}, 0)), (QStringList{"aa", "aa"}));
+    EXPECT_EQ(asStrings(keywordWindows(QStringLiteral("aaaaa"), {"aa"}, 0)), (QStringList {"aa", "aa"}));
 }
 
 TEST(RiderMentionRule, NegationWithinSeventyCodeUnitsCancelsAnOccurrence)
 {
     const QStringList ledWall = {"led wall"};
-    const struct {
+    const struct
+    {
         QString text;
         bool expected;
     } cases[] = {
@@ -103,23 +107,21 @@ TEST(RiderMentionRule, WindowEdgeIsSeventyCodeUnitsOnEachSide)
 {
     const QString keyword = QStringLiteral("led wall");
     // A phrase ending exactly 70 units after the keyword is inside; one unit further it is cut.
-    const auto after = [&](qsizetype gap) -> QString {
-        return keyword + QString(gap, u'.') + QStringLiteral("without");
-    };
+    const auto after
+        = [&](qsizetype gap) -> QString { return keyword + QString(gap, u'.') + QStringLiteral("without"); };
     EXPECT_FALSE(isMentioned({keyword}, after(70 - 7)));
     EXPECT_TRUE(isMentioned({keyword}, after(70 - 6)));
     // A phrase starting exactly 70 units before the keyword is inside.
-    const auto before = [&](qsizetype gap) -> QString {
-        return QStringLiteral("without") + QString(gap, u'.') + keyword;
-    };
+    const auto before
+        = [&](qsizetype gap) -> QString { return QStringLiteral("without") + QString(gap, u'.') + keyword; };
     EXPECT_FALSE(isMentioned({keyword}, before(70 - 7)));
     EXPECT_TRUE(isMentioned({keyword}, before(70 - 6)));
 }
 
 TEST(RiderMentionRule, AnyFreeKeywordOfTheListIsEnough)
 {
-    const QString laterFree =
-        QStringLiteral("led wall not required, video wall") + QString(80, u' ') + QStringLiteral("video wall 4x3");
+    const QString laterFree
+        = QStringLiteral("led wall not required, video wall") + QString(80, u' ') + QStringLiteral("video wall 4x3");
     EXPECT_TRUE(isMentioned({"led wall", "video wall"}, laterFree));
     EXPECT_FALSE(isMentioned({"led wall", "video wall"}, QStringLiteral("no need for led wall or video wall")));
     EXPECT_FALSE(isMentioned({}, QStringLiteral("led wall")));

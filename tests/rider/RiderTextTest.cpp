@@ -1,5 +1,7 @@
 #include "rider/RiderText.h"
 
+#include "rider/RiderTestPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace scenovo;
@@ -15,7 +17,8 @@ QString u16(const char16_t *text)
 
 TEST(RiderNormalisation, LineEndsBlanksAndEmptyLines)
 {
-    const struct {
+    const struct
+    {
         const char16_t *raw;
         const char16_t *expected;
     } cases[] = {
@@ -41,7 +44,8 @@ TEST(RiderNormalisation, LineEndsBlanksAndEmptyLines)
 
 TEST(RiderFolding, CaseAccentsSignsAndDashes)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *expected;
     } cases[] = {
@@ -58,9 +62,9 @@ TEST(RiderFolding, CaseAccentsSignsAndDashes)
 TEST(RiderFoldedLines, EveryLineBreakEndsALineAndEmptyLinesGo)
 {
     EXPECT_EQ(normalizedRiderLines(u16(u"  \u00C9cran LED  \n \t\nB\u2028C\u2029\u2029D\u000BE\u000CF\u0085G\n")),
-              (QStringList{u16(u"ecran led"), "b", "c", "d", "e", "f", "g"}));
+        (QStringList {u16(u"ecran led"), "b", "c", "d", "e", "f", "g"}));
     EXPECT_EQ(normalizedRiderLines(QStringLiteral("Output \u00D7 2\n\nFrame \u2013 rate")),
-              (QStringList{"output x 2", "frame - rate"}));
+        (QStringList {"output x 2", "frame - rate"}));
     EXPECT_TRUE(normalizedRiderLines(QString()).isEmpty());
     EXPECT_TRUE(normalizedRiderLines(QStringLiteral("\n \t \n\u2028")).isEmpty());
 }
