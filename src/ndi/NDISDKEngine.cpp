@@ -149,9 +149,8 @@ std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
     const QSize points = window->size();
     if (points.width() <= 0 || points.height() <= 0)
         return NDISDKError{NDISDKError::Kind::captureFailed, {}};
-    // The fit works on the window's pixel size, whose ratio is that of its points.
-    const double dpr = window->devicePixelRatioF();
-    const double imageRatio = (points.width() * dpr) / (points.height() * dpr);
+    // The window's pixels have the ratio of its points at any pixel density.
+    const double imageRatio = static_cast<double>(points.width()) / points.height();
     const double frameWidth = size.width();
     const double frameHeight = size.height();
     QRectF target;

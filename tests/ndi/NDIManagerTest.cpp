@@ -9,6 +9,16 @@
 #include <memory>
 
 namespace scenovo {
+
+// Readable statuses in failure messages.
+void PrintTo(const NDIManager::Status &status, std::ostream *out)
+{
+    static const char *const names[] = {"failed", "unavailable", "stopped", "starting", "running"};
+    *out << names[static_cast<int>(status.kind)];
+    if (status.kind == NDIManager::Status::Kind::failed)
+        *out << "(" << status.message.toStdString() << ")";
+}
+
 namespace {
 
 using Status = NDIManager::Status;
