@@ -106,13 +106,12 @@ KeywordSearchText::KeywordSearchText(QStringView text)
     const UnitFolds &folds = unitFolds();
     const qsizetype length = text.size();
     qsizetype i = unchangedPrefix(text, folds);
-    if (i == length) {
-        m_folded = text;
+    if (i == length)
         return;
-    }
-    m_foldedStorage.reserve(length);
+    m_foldsToItself = false;
+    m_folded.reserve(length);
     m_origin.reserve(size_t(length));
-    m_foldedStorage.append(text.first(i));
+    m_folded.append(text.first(i));
     for (qsizetype j = 0; j < i; ++j)
         m_origin.push_back(j);
     for (; i < length; ++i) {
@@ -120,22 +119,21 @@ KeywordSearchText::KeywordSearchText(QStringView text)
         const char16_t folded = folds[c];
         if (folded == 0 && c != 0)
             continue;
-        m_foldedStorage.append(QChar(folded));
+        m_folded.append(QChar(folded));
         m_origin.push_back(i);
     }
-    m_folded = m_foldedStorage;
 }
 
 qsizetype KeywordSearchText::foldedPosition(qsizetype position) const
 {
-    if (m_origin.empty())
+    if (m_foldsToItself)
         return position;
     return qsizetype(std::lower_bound(m_origin.begin(), m_origin.end(), position) - m_origin.begin());
 }
 
 qsizetype KeywordSearchText::textPosition(qsizetype position) const
 {
-    if (m_origin.empty())
+    if (m_foldsToItself)
         return position;
     // The end of the folded copy, or a hit ending just before marks that fold
     // to nothing, maps past those marks.
@@ -148,7 +146,7 @@ std::optional<KeywordHit> KeywordSearchText::find(QStringView keyword, qsizetype
     const QStringView key = foldedKeyword(keyword, storage);
     if (key.isEmpty() || from < 0 || from >= m_text.size())
         return std::nullopt;
-    const qsizetype start = m_folded.indexOf(key, foldedPosition(from));
+    const qsizetype start = folded().indexOf(key, foldedPosition(from));
     if (start < 0)
         return std::nullopt;
     return KeywordHit {textPosition(start), textPosition(start + key.size())};
@@ -179,6 +177,7 @@ bool visitKeywordWindows(const KeywordSearchText &search, const QStringList &key
 {
     const QStringView text = search.text();
     const qsizetype length = text.size();
+    width = std::max<qsizetype>(width, 0);
     for (const QString &keyword : keywords) {
         qsizetype from = 0;
         while (from < length) {

@@ -34,13 +34,15 @@ public:
     std::optional<KeywordHit> find(QStringView keyword, qsizetype from = 0) const;
 
 private:
+    QStringView folded() const { return m_foldsToItself ? m_text : QStringView(m_folded); }
     qsizetype foldedPosition(qsizetype textPosition) const;
     qsizetype textPosition(qsizetype foldedPosition) const;
 
     QStringView m_text;
-    QString m_foldedStorage;
-    QStringView m_folded;
-    // Position in m_text of each unit of m_folded; empty when the text folds to itself.
+    bool m_foldsToItself = true;
+    // Only when the text does not fold to itself: the folded copy, and the
+    // position in m_text of each of its units.
+    QString m_folded;
     std::vector<qsizetype> m_origin;
 };
 

@@ -42,6 +42,8 @@ TEST(RiderKeywordContainment, IgnoresCaseAndAccentsButNotSpacingOrApostrophes)
         {u"sans fil", u"sans ", true},
         {u"n'est pas", u"n\u2019est pas", false},
         {u"LED-wall", u"led wall", false},
+        {u"\u0301\u0301", u"e", false},
+        {u"led", u"\u0301", false},
         {u"", u"led", false},
         {u"led", u"", false},
     };
