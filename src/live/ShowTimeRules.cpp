@@ -1,6 +1,7 @@
 #include "live/ShowTimeRules.h"
 
 #include "platform/StrictInteger.h"
+#include "store/FestivalStore.h"
 
 #include <QList>
 #include <QTime>
@@ -132,6 +133,16 @@ std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDat
     if (!next)
         return std::nullopt;
     return *next;
+}
+
+std::optional<Artist> currentLiveArtist(const FestivalStore &store, const QDateTime &now)
+{
+    return currentLiveArtist(store.visibleArtists(), now);
+}
+
+std::optional<Artist> nextLiveArtist(const FestivalStore &store, const QDateTime &now)
+{
+    return nextLiveArtist(store.visibleArtists(), now);
 }
 
 QString countdownText(const QDateTime &now, const QString &showStart)

@@ -10,6 +10,8 @@
 
 namespace scenovo {
 
+class FestivalStore;
+
 // A festival night runs from 07:00 to 06:59 the next morning: a time before
 // 07:00 belongs to the morning after the evening it follows.
 inline constexpr int kNightStartHour = 7;
@@ -36,6 +38,10 @@ std::optional<Artist> currentLiveArtist(const QList<Artist> &candidates, const Q
 // The candidate whose start is the earliest at or after `now`; equal starts
 // keep list order. The end plays no part.
 std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDateTime &now);
+
+// The same over the store's visible artists, read once per call.
+std::optional<Artist> currentLiveArtist(const FestivalStore &store, const QDateTime &now);
+std::optional<Artist> nextLiveArtist(const FestivalStore &store, const QDateTime &now);
 
 // The time left until the start a time text gives, "HH:MM:SS" ("--:--:--"
 // when the text does not read, 00:00:00 once the start has passed).
