@@ -21,6 +21,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 using namespace scenovo;
 
 namespace {
@@ -90,6 +92,10 @@ bool writeRider(const QString &path)
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
+    RecordingReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    { }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
