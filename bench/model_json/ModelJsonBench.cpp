@@ -43,8 +43,8 @@ Artist sampleArtist(int n)
     a.fibre = false;
     a.fibreType = QStringLiteral("OpticalCON DUO");
     a.signalLink = QStringLiteral("STAGE");
-    const VideoOutputSpec spec{QStringLiteral("3840x2160"), QStringLiteral("50 Hz"), QStringLiteral("SDI 12G"),
-                               QStringLiteral("HDMI"), QStringLiteral("Sortie régie ") + s};
+    const VideoOutputSpec spec {QStringLiteral("3840x2160"), QStringLiteral("50 Hz"), QStringLiteral("SDI 12G"),
+        QStringLiteral("HDMI"), QStringLiteral("Sortie régie ") + s};
     a.imagSpec = spec;
     a.ledUpstageSpec = spec;
     a.festivalCamerasSpec = spec;
@@ -60,13 +60,13 @@ Artist sampleArtist(int n)
     a.patchReceived = false;
     QList<ArtistDocument> documents;
     for (int d = 0; d < 3; ++d)
-        documents.append(ArtistDocument{QUuid::createUuid(), QStringLiteral("Rider technique %1.pdf").arg(d),
-                                        QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("-R.pdf"),
-                                        ArtistDocumentKind::rider, 786000000.125 + n, QStringLiteral("video")});
+        documents.append(ArtistDocument {QUuid::createUuid(), QStringLiteral("Rider technique %1.pdf").arg(d),
+            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("-R.pdf"), ArtistDocumentKind::rider,
+            786000000.125 + n, QStringLiteral("video")});
     a.documents = documents;
     a.festivalDayID = QUuid::createUuid();
-    a.customVideoItems = QStringList{QStringLiteral("Retour scène"), QStringLiteral("Écran LED latéral")};
-    a.customSignalItems = QStringList{QStringLiteral("Dante"), QStringLiteral("MADI")};
+    a.customVideoItems = QStringList {QStringLiteral("Retour scène"), QStringLiteral("Écran LED latéral")};
+    a.customSignalItems = QStringList {QStringLiteral("Dante"), QStringLiteral("MADI")};
     a.linkFOHStage = QStringLiteral("Fibre");
     a.linkFOHLED = QStringLiteral("Cat6");
     a.linkStageLED = QStringLiteral("SDI");
@@ -75,9 +75,9 @@ Artist sampleArtist(int n)
     a.riggingNotes = QStringLiteral("Deux moteurs");
     a.sfxNotes = QStringLiteral("Aucun");
     for (auto member : {&Artist::audioContactName, &Artist::audioContactPhone, &Artist::audioContactEmail,
-                        &Artist::lightContactName, &Artist::lightContactPhone, &Artist::lightContactEmail,
-                        &Artist::riggingContactName, &Artist::riggingContactPhone, &Artist::riggingContactEmail,
-                        &Artist::sfxContactName, &Artist::sfxContactPhone, &Artist::sfxContactEmail})
+             &Artist::lightContactName, &Artist::lightContactPhone, &Artist::lightContactEmail,
+             &Artist::riggingContactName, &Artist::riggingContactPhone, &Artist::riggingContactEmail,
+             &Artist::sfxContactName, &Artist::sfxContactPhone, &Artist::sfxContactEmail})
         a.*member = QStringLiteral("Contact ") + s;
     return a;
 }
@@ -91,7 +91,7 @@ FestivalProject sampleFestival()
     project.profile.name = QStringLiteral("LES NUITS D’ÉTÉ");
     project.profile.location = QStringLiteral("Clermont-Ferrand");
     project.profile.date = 786585600;
-    project.profile.days = {FestivalDay{QUuid::createUuid(), QStringLiteral("Jour 1"), 786585600}};
+    project.profile.days = {FestivalDay {QUuid::createUuid(), QStringLiteral("Jour 1"), 786585600}};
     project.profile.selectedDayID = project.profile.days.first().id;
     for (int i = 0; i < 1000; ++i)
         project.artists.append(sampleArtist(i));
@@ -167,19 +167,17 @@ void printSummary()
 {
     const double mb = double(festivalBytes().size()) / 1e6;
     const QJsonDocument document = QJsonDocument::fromJson(festivalBytes());
-    const double encode = medianSeconds([] {
-        benchmark::DoNotOptimize(QJsonDocument(toJson(festival())).toJson(QJsonDocument::Compact));
-    });
-    const double decode = medianSeconds([] {
-        benchmark::DoNotOptimize(festivalProjectFromJson(QJsonDocument::fromJson(festivalBytes()).object()));
-    });
+    const double encode = medianSeconds(
+        [] { benchmark::DoNotOptimize(QJsonDocument(toJson(festival())).toJson(QJsonDocument::Compact)); });
+    const double decode = medianSeconds(
+        [] { benchmark::DoNotOptimize(festivalProjectFromJson(QJsonDocument::fromJson(festivalBytes()).object())); });
     const double serialise = medianSeconds([&] { benchmark::DoNotOptimize(document.toJson(QJsonDocument::Compact)); });
     const double parse = medianSeconds([] { benchmark::DoNotOptimize(QJsonDocument::fromJson(festivalBytes())); });
     std::printf("\nOne festival of 1000 artists, %.2f MB of JSON (medians)\n", mb);
-    std::printf("  encode: codec %7.1f MB/s   bare serialise %7.1f MB/s   ratio %.2f\n", mb / encode,
-                mb / serialise, encode / serialise);
+    std::printf("  encode: codec %7.1f MB/s   bare serialise %7.1f MB/s   ratio %.2f\n", mb / encode, mb / serialise,
+        encode / serialise);
     std::printf("  decode: codec %7.1f MB/s   bare parse     %7.1f MB/s   ratio %.2f\n", mb / decode, mb / parse,
-                decode / parse);
+        decode / parse);
 }
 
 } // namespace

@@ -12,64 +12,51 @@ constexpr QLatin1StringView kSpec("VideoOutputSpec");
 // false to stop, which gives equality its first-difference exit.
 template<class F> bool forEachArtistField(F &&f)
 {
-    return
-        f(QStringLiteral("id"), &Artist::id) &&
-        f(QStringLiteral("name"), &Artist::name) &&
-        f(QStringLiteral("stage"), &Artist::stage) &&
-        f(QStringLiteral("getIn"), &Artist::getIn) &&
-        f(QStringLiteral("loadIn"), &Artist::loadIn) &&
-        f(QStringLiteral("balance"), &Artist::balance) &&
-        f(QStringLiteral("lineCheck"), &Artist::lineCheck) &&
-        f(QStringLiteral("showStart"), &Artist::showStart) &&
-        f(QStringLiteral("showEnd"), &Artist::showEnd) &&
-        f(QStringLiteral("resolution"), &Artist::resolution) &&
-        f(QStringLiteral("frameRate"), &Artist::frameRate) &&
-        f(QStringLiteral("mediaServer"), &Artist::mediaServer) &&
-        f(QStringLiteral("primaryInput"), &Artist::primaryInput) &&
-        f(QStringLiteral("backupInput"), &Artist::backupInput) &&
-        f(QStringLiteral("festivalCameras"), &Artist::festivalCameras) &&
-        f(QStringLiteral("imag"), &Artist::imag) &&
-        f(QStringLiteral("contentReceived"), &Artist::contentReceived) &&
-        f(QStringLiteral("ledUpstage"), &Artist::ledUpstage) &&
-        f(QStringLiteral("fibre"), &Artist::fibre) &&
-        f(QStringLiteral("fibreType"), &Artist::fibreType) &&
-        f(QStringLiteral("signalLink"), &Artist::signalLink) &&
-        f(QStringLiteral("imagSpec"), &Artist::imagSpec) &&
-        f(QStringLiteral("ledUpstageSpec"), &Artist::ledUpstageSpec) &&
-        f(QStringLiteral("festivalCamerasSpec"), &Artist::festivalCamerasSpec) &&
-        f(QStringLiteral("productionCameras"), &Artist::productionCameras) &&
-        f(QStringLiteral("productionCamerasSpec"), &Artist::productionCamerasSpec) &&
-        f(QStringLiteral("nameColor"), &Artist::nameColor) &&
-        f(QStringLiteral("notes"), &Artist::notes) &&
-        f(QStringLiteral("status"), &Artist::status) &&
-        f(QStringLiteral("videoContactName"), &Artist::videoContactName) &&
-        f(QStringLiteral("videoContactPhone"), &Artist::videoContactPhone) &&
-        f(QStringLiteral("videoContactEmail"), &Artist::videoContactEmail) &&
-        f(QStringLiteral("riderReceived"), &Artist::riderReceived) &&
-        f(QStringLiteral("patchReceived"), &Artist::patchReceived) &&
-        f(QStringLiteral("documents"), &Artist::documents) &&
-        f(QStringLiteral("festivalDayID"), &Artist::festivalDayID) &&
-        f(QStringLiteral("customVideoItems"), &Artist::customVideoItems) &&
-        f(QStringLiteral("customSignalItems"), &Artist::customSignalItems) &&
-        f(QStringLiteral("linkFOHStage"), &Artist::linkFOHStage) &&
-        f(QStringLiteral("linkFOHLED"), &Artist::linkFOHLED) &&
-        f(QStringLiteral("linkStageLED"), &Artist::linkStageLED) &&
-        f(QStringLiteral("audioNotes"), &Artist::audioNotes) &&
-        f(QStringLiteral("lightNotes"), &Artist::lightNotes) &&
-        f(QStringLiteral("riggingNotes"), &Artist::riggingNotes) &&
-        f(QStringLiteral("sfxNotes"), &Artist::sfxNotes) &&
-        f(QStringLiteral("audioContactName"), &Artist::audioContactName) &&
-        f(QStringLiteral("audioContactPhone"), &Artist::audioContactPhone) &&
-        f(QStringLiteral("audioContactEmail"), &Artist::audioContactEmail) &&
-        f(QStringLiteral("lightContactName"), &Artist::lightContactName) &&
-        f(QStringLiteral("lightContactPhone"), &Artist::lightContactPhone) &&
-        f(QStringLiteral("lightContactEmail"), &Artist::lightContactEmail) &&
-        f(QStringLiteral("riggingContactName"), &Artist::riggingContactName) &&
-        f(QStringLiteral("riggingContactPhone"), &Artist::riggingContactPhone) &&
-        f(QStringLiteral("riggingContactEmail"), &Artist::riggingContactEmail) &&
-        f(QStringLiteral("sfxContactName"), &Artist::sfxContactName) &&
-        f(QStringLiteral("sfxContactPhone"), &Artist::sfxContactPhone) &&
-        f(QStringLiteral("sfxContactEmail"), &Artist::sfxContactEmail);
+    return f(QStringLiteral("id"), &Artist::id) && f(QStringLiteral("name"), &Artist::name)
+        && f(QStringLiteral("stage"), &Artist::stage) && f(QStringLiteral("getIn"), &Artist::getIn)
+        && f(QStringLiteral("loadIn"), &Artist::loadIn) && f(QStringLiteral("balance"), &Artist::balance)
+        && f(QStringLiteral("lineCheck"), &Artist::lineCheck) && f(QStringLiteral("showStart"), &Artist::showStart)
+        && f(QStringLiteral("showEnd"), &Artist::showEnd) && f(QStringLiteral("resolution"), &Artist::resolution)
+        && f(QStringLiteral("frameRate"), &Artist::frameRate) && f(QStringLiteral("mediaServer"), &Artist::mediaServer)
+        && f(QStringLiteral("primaryInput"), &Artist::primaryInput)
+        && f(QStringLiteral("backupInput"), &Artist::backupInput)
+        && f(QStringLiteral("festivalCameras"), &Artist::festivalCameras) && f(QStringLiteral("imag"), &Artist::imag)
+        && f(QStringLiteral("contentReceived"), &Artist::contentReceived)
+        && f(QStringLiteral("ledUpstage"), &Artist::ledUpstage) && f(QStringLiteral("fibre"), &Artist::fibre)
+        && f(QStringLiteral("fibreType"), &Artist::fibreType) && f(QStringLiteral("signalLink"), &Artist::signalLink)
+        && f(QStringLiteral("imagSpec"), &Artist::imagSpec)
+        && f(QStringLiteral("ledUpstageSpec"), &Artist::ledUpstageSpec)
+        && f(QStringLiteral("festivalCamerasSpec"), &Artist::festivalCamerasSpec)
+        && f(QStringLiteral("productionCameras"), &Artist::productionCameras)
+        && f(QStringLiteral("productionCamerasSpec"), &Artist::productionCamerasSpec)
+        && f(QStringLiteral("nameColor"), &Artist::nameColor) && f(QStringLiteral("notes"), &Artist::notes)
+        && f(QStringLiteral("status"), &Artist::status)
+        && f(QStringLiteral("videoContactName"), &Artist::videoContactName)
+        && f(QStringLiteral("videoContactPhone"), &Artist::videoContactPhone)
+        && f(QStringLiteral("videoContactEmail"), &Artist::videoContactEmail)
+        && f(QStringLiteral("riderReceived"), &Artist::riderReceived)
+        && f(QStringLiteral("patchReceived"), &Artist::patchReceived)
+        && f(QStringLiteral("documents"), &Artist::documents)
+        && f(QStringLiteral("festivalDayID"), &Artist::festivalDayID)
+        && f(QStringLiteral("customVideoItems"), &Artist::customVideoItems)
+        && f(QStringLiteral("customSignalItems"), &Artist::customSignalItems)
+        && f(QStringLiteral("linkFOHStage"), &Artist::linkFOHStage)
+        && f(QStringLiteral("linkFOHLED"), &Artist::linkFOHLED)
+        && f(QStringLiteral("linkStageLED"), &Artist::linkStageLED)
+        && f(QStringLiteral("audioNotes"), &Artist::audioNotes) && f(QStringLiteral("lightNotes"), &Artist::lightNotes)
+        && f(QStringLiteral("riggingNotes"), &Artist::riggingNotes) && f(QStringLiteral("sfxNotes"), &Artist::sfxNotes)
+        && f(QStringLiteral("audioContactName"), &Artist::audioContactName)
+        && f(QStringLiteral("audioContactPhone"), &Artist::audioContactPhone)
+        && f(QStringLiteral("audioContactEmail"), &Artist::audioContactEmail)
+        && f(QStringLiteral("lightContactName"), &Artist::lightContactName)
+        && f(QStringLiteral("lightContactPhone"), &Artist::lightContactPhone)
+        && f(QStringLiteral("lightContactEmail"), &Artist::lightContactEmail)
+        && f(QStringLiteral("riggingContactName"), &Artist::riggingContactName)
+        && f(QStringLiteral("riggingContactPhone"), &Artist::riggingContactPhone)
+        && f(QStringLiteral("riggingContactEmail"), &Artist::riggingContactEmail)
+        && f(QStringLiteral("sfxContactName"), &Artist::sfxContactName)
+        && f(QStringLiteral("sfxContactPhone"), &Artist::sfxContactPhone)
+        && f(QStringLiteral("sfxContactEmail"), &Artist::sfxContactEmail);
 }
 
 template<class F> bool forEachSpecField(F &&f)
@@ -98,7 +85,7 @@ bool operator==(const VideoOutputSpec &a, const VideoOutputSpec &b)
 
 size_t qHash(const VideoOutputSpec &spec, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     forEachSpecField([&](const QString &, auto member) {
         h.field(spec.*member);
         return true;
@@ -133,9 +120,12 @@ std::optional<VideoOutputSpec> videoOutputSpecFromJson(const QJsonValue &value, 
 QString artistStatusRawValue(ArtistStatus status)
 {
     switch (status) {
-    case ArtistStatus::ready: return QStringLiteral("PRÊT");
-    case ArtistStatus::pending: return QStringLiteral("À CONFIRMER");
-    case ArtistStatus::missing: return QStringLiteral("INCOMPLET");
+    case ArtistStatus::ready:
+        return QStringLiteral("PRÊT");
+    case ArtistStatus::pending:
+        return QStringLiteral("À CONFIRMER");
+    case ArtistStatus::missing:
+        return QStringLiteral("INCOMPLET");
     }
     return QStringLiteral("À CONFIRMER");
 }
@@ -168,7 +158,7 @@ bool operator==(const Artist &a, const Artist &b)
 
 size_t qHash(const Artist &artist, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     forEachArtistField([&](const QString &, auto member) {
         h.field(artist.*member);
         return true;

@@ -26,7 +26,10 @@ struct VideoOutputSpec
 };
 
 bool operator==(const VideoOutputSpec &a, const VideoOutputSpec &b);
-inline bool operator!=(const VideoOutputSpec &a, const VideoOutputSpec &b) { return !(a == b); }
+inline bool operator!=(const VideoOutputSpec &a, const VideoOutputSpec &b)
+{
+    return !(a == b);
+}
 size_t qHash(const VideoOutputSpec &spec, size_t seed = 0);
 
 QJsonObject toJson(const VideoOutputSpec &spec);
@@ -107,7 +110,10 @@ struct Artist
 
 // Every field in declaration order, texts by canonical equivalence.
 bool operator==(const Artist &a, const Artist &b);
-inline bool operator!=(const Artist &a, const Artist &b) { return !(a == b); }
+inline bool operator!=(const Artist &a, const Artist &b)
+{
+    return !(a == b);
+}
 size_t qHash(const Artist &artist, size_t seed = 0);
 
 QJsonObject toJson(const Artist &artist);

@@ -11,22 +11,29 @@ constexpr QLatin1StringView kRecord("ArtistDocument");
 QString artistDocumentKindRawValue(ArtistDocumentKind kind)
 {
     switch (kind) {
-    case ArtistDocumentKind::rider: return QStringLiteral("RIDER");
-    case ArtistDocumentKind::patch: return QStringLiteral("PATCH");
-    case ArtistDocumentKind::stagePlot: return QStringLiteral("STAGE PLOT");
-    case ArtistDocumentKind::image: return QStringLiteral("IMAGE");
-    case ArtistDocumentKind::video: return QStringLiteral("VIDÉO");
-    case ArtistDocumentKind::spreadsheet: return QStringLiteral("TABLEUR");
-    case ArtistDocumentKind::other: return QStringLiteral("DOCUMENT");
+    case ArtistDocumentKind::rider:
+        return QStringLiteral("RIDER");
+    case ArtistDocumentKind::patch:
+        return QStringLiteral("PATCH");
+    case ArtistDocumentKind::stagePlot:
+        return QStringLiteral("STAGE PLOT");
+    case ArtistDocumentKind::image:
+        return QStringLiteral("IMAGE");
+    case ArtistDocumentKind::video:
+        return QStringLiteral("VIDÉO");
+    case ArtistDocumentKind::spreadsheet:
+        return QStringLiteral("TABLEUR");
+    case ArtistDocumentKind::other:
+        return QStringLiteral("DOCUMENT");
     }
     return QStringLiteral("DOCUMENT");
 }
 
 QList<ArtistDocumentKind> allArtistDocumentKinds()
 {
-    return {ArtistDocumentKind::rider, ArtistDocumentKind::patch,       ArtistDocumentKind::stagePlot,
-            ArtistDocumentKind::image, ArtistDocumentKind::video,       ArtistDocumentKind::spreadsheet,
-            ArtistDocumentKind::other};
+    return {ArtistDocumentKind::rider, ArtistDocumentKind::patch, ArtistDocumentKind::stagePlot,
+        ArtistDocumentKind::image, ArtistDocumentKind::video, ArtistDocumentKind::spreadsheet,
+        ArtistDocumentKind::other};
 }
 
 std::optional<ArtistDocumentKind> artistDocumentKindFromRawValue(const QString &text)
@@ -53,7 +60,7 @@ bool operator==(const ArtistDocument &a, const ArtistDocument &b)
 
 size_t qHash(const ArtistDocument &document, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     h.field(document.id);
     h.field(document.originalName);
     h.field(document.storedFilename);
@@ -83,9 +90,8 @@ std::optional<ArtistDocument> artistDocumentFromJson(const QJsonValue &value, QS
     codec::ObjectReader r(object, kRecord, reason);
     ArtistDocument d;
     if (r.required(QStringLiteral("id"), d.id) && r.required(QStringLiteral("originalName"), d.originalName)
-        && r.required(QStringLiteral("storedFilename"), d.storedFilename)
-        && r.required(QStringLiteral("kind"), d.kind) && r.required(QStringLiteral("addedAt"), d.addedAt)
-        && r.optional(QStringLiteral("department"), d.department))
+        && r.required(QStringLiteral("storedFilename"), d.storedFilename) && r.required(QStringLiteral("kind"), d.kind)
+        && r.required(QStringLiteral("addedAt"), d.addedAt) && r.optional(QStringLiteral("department"), d.department))
         return d;
     return std::nullopt;
 }

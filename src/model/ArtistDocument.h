@@ -34,7 +34,10 @@ struct ArtistDocument
 };
 
 bool operator==(const ArtistDocument &a, const ArtistDocument &b);
-inline bool operator!=(const ArtistDocument &a, const ArtistDocument &b) { return !(a == b); }
+inline bool operator!=(const ArtistDocument &a, const ArtistDocument &b)
+{
+    return !(a == b);
+}
 size_t qHash(const ArtistDocument &document, size_t seed = 0);
 
 QJsonObject toJson(const ArtistDocument &document);

@@ -27,6 +27,9 @@ inline QColor resolvedTextColor(const QColor &color, const QColor &primaryText)
     return color.isValid() ? color : primaryText;
 }
 
-inline bool isPrimaryTextColor(const QColor &color) { return !color.isValid(); }
+inline bool isPrimaryTextColor(const QColor &color)
+{
+    return !color.isValid();
+}
 
 } // namespace scenovo

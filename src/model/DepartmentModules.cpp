@@ -15,7 +15,7 @@ bool operator==(const DepartmentModules &a, const DepartmentModules &b)
 
 size_t qHash(const DepartmentModules &modules, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     h.field(modules.audio);
     h.field(modules.light);
     h.field(modules.rigging);

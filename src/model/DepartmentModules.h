@@ -18,7 +18,10 @@ struct DepartmentModules
 };
 
 bool operator==(const DepartmentModules &a, const DepartmentModules &b);
-inline bool operator!=(const DepartmentModules &a, const DepartmentModules &b) { return !(a == b); }
+inline bool operator!=(const DepartmentModules &a, const DepartmentModules &b)
+{
+    return !(a == b);
+}
 size_t qHash(const DepartmentModules &modules, size_t seed = 0);
 
 QJsonObject toJson(const DepartmentModules &modules);

@@ -16,7 +16,7 @@ bool operator==(const FestivalDay &a, const FestivalDay &b)
 
 size_t qHash(const FestivalDay &day, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     h.field(day.id);
     h.field(day.name);
     h.field(day.date);

@@ -19,7 +19,10 @@ struct FestivalDay
 };
 
 bool operator==(const FestivalDay &a, const FestivalDay &b);
-inline bool operator!=(const FestivalDay &a, const FestivalDay &b) { return !(a == b); }
+inline bool operator!=(const FestivalDay &a, const FestivalDay &b)
+{
+    return !(a == b);
+}
 size_t qHash(const FestivalDay &day, size_t seed = 0);
 
 QJsonObject toJson(const FestivalDay &day);

@@ -55,7 +55,7 @@ bool operator==(const FestivalProfile &a, const FestivalProfile &b)
 
 size_t qHash(const FestivalProfile &profile, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     forEachProfileField([&](const QString &, auto member) {
         h.field(profile.*member);
         return true;
@@ -127,7 +127,7 @@ std::optional<FestivalProfile> festivalProfileFromJson(const QJsonValue &value, 
     if (!r.defaulted(QStringLiteral("days"), p.days))
         return std::nullopt;
     if (p.days.isEmpty())
-        p.days.append(FestivalDay{QUuid::createUuid(), firstDayName(), p.date});
+        p.days.append(FestivalDay {QUuid::createUuid(), firstDayName(), p.date});
 
     if (!r.optional(QStringLiteral("selectedDayID"), p.selectedDayID))
         return std::nullopt;

@@ -18,9 +18,15 @@
 namespace scenovo {
 
 // The stage filter value that shows every stage.
-inline QString allStagesFilter() { return QStringLiteral("Toutes les scènes"); }
+inline QString allStagesFilter()
+{
+    return QStringLiteral("Toutes les scènes");
+}
 // The name of the day a profile gets when it has none.
-inline QString firstDayName() { return QStringLiteral("Jour 1"); }
+inline QString firstDayName()
+{
+    return QStringLiteral("Jour 1");
+}
 
 struct FestivalProfile
 {
@@ -55,7 +61,10 @@ struct FestivalProfile
 };
 
 bool operator==(const FestivalProfile &a, const FestivalProfile &b);
-inline bool operator!=(const FestivalProfile &a, const FestivalProfile &b) { return !(a == b); }
+inline bool operator!=(const FestivalProfile &a, const FestivalProfile &b)
+{
+    return !(a == b);
+}
 size_t qHash(const FestivalProfile &profile, size_t seed = 0);
 
 QJsonObject toJson(const FestivalProfile &profile);

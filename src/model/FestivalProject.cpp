@@ -15,7 +15,7 @@ bool operator==(const FestivalProject &a, const FestivalProject &b)
 
 size_t qHash(const FestivalProject &project, size_t seed)
 {
-    codec::Hasher h{seed};
+    codec::Hasher h {seed};
     h.field(project.id);
     h.field(project.profile);
     h.field(project.artists);

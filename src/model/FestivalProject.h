@@ -25,7 +25,10 @@ struct FestivalProject
 };
 
 bool operator==(const FestivalProject &a, const FestivalProject &b);
-inline bool operator!=(const FestivalProject &a, const FestivalProject &b) { return !(a == b); }
+inline bool operator!=(const FestivalProject &a, const FestivalProject &b)
+{
+    return !(a == b);
+}
 size_t qHash(const FestivalProject &project, size_t seed = 0);
 
 QJsonObject toJson(const FestivalProject &project);

@@ -33,13 +33,35 @@ namespace scenovo::codec {
 
 // ---- equality ----
 
-inline bool fieldEqual(const QString &a, const QString &b) { return canonicallyEqual(a, b); }
-inline bool fieldEqual(const QStringList &a, const QStringList &b) { return canonicallyEqual(a, b); }
-inline bool fieldEqual(const QByteArray &a, const QByteArray &b) { return a == b; }
-inline bool fieldEqual(double a, double b) { return a == b; }
-inline bool fieldEqual(bool a, bool b) { return a == b; }
-inline bool fieldEqual(const QUuid &a, const QUuid &b) { return a == b; }
-template<class T> bool fieldEqual(const T &a, const T &b) { return a == b; }
+// Shared storage is the common case for unchanged records: no text to compare.
+inline bool fieldEqual(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || canonicallyEqual(a, b);
+}
+inline bool fieldEqual(const QStringList &a, const QStringList &b)
+{
+    return canonicallyEqual(a, b);
+}
+inline bool fieldEqual(const QByteArray &a, const QByteArray &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+inline bool fieldEqual(double a, double b)
+{
+    return a == b;
+}
+inline bool fieldEqual(bool a, bool b)
+{
+    return a == b;
+}
+inline bool fieldEqual(const QUuid &a, const QUuid &b)
+{
+    return a == b;
+}
+template<class T> bool fieldEqual(const T &a, const T &b)
+{
+    return a == b;
+}
 template<class T> bool fieldEqual(const std::optional<T> &a, const std::optional<T> &b)
 {
     if (a.has_value() != b.has_value())
@@ -77,15 +99,39 @@ struct Hasher
 
 // ---- writing ----
 
-inline QJsonValue encode(const QString &s) { return s; }
-inline QJsonValue encode(bool b) { return b; }
-inline QJsonValue encode(double d) { return d; }
-inline QJsonValue encode(const QUuid &u) { return uuidText(u); }
-inline QJsonValue encode(const QByteArray &data) { return QString::fromLatin1(data.toBase64()); }
-inline QJsonValue encode(const QStringList &list) { return QJsonArray::fromStringList(list); }
+inline QJsonValue encode(const QString &s)
+{
+    return s;
+}
+inline QJsonValue encode(bool b)
+{
+    return b;
+}
+inline QJsonValue encode(double d)
+{
+    return d;
+}
+inline QJsonValue encode(const QUuid &u)
+{
+    return uuidText(u);
+}
+inline QJsonValue encode(const QByteArray &data)
+{
+    return QString::fromLatin1(data.toBase64());
+}
+inline QJsonValue encode(const QStringList &list)
+{
+    return QJsonArray::fromStringList(list);
+}
 QJsonValue encode(ArtistStatus status);
-inline QJsonValue encode(ArtistDocumentKind kind) { return artistDocumentKindRawValue(kind); }
-template<class T> QJsonValue encode(const T &record) { return toJson(record); }
+inline QJsonValue encode(ArtistDocumentKind kind)
+{
+    return artistDocumentKindRawValue(kind);
+}
+template<class T> QJsonValue encode(const T &record)
+{
+    return toJson(record);
+}
 template<class T> QJsonValue encode(const QList<T> &list)
 {
     QJsonArray array;
@@ -118,13 +164,20 @@ inline bool fail(QString *reason, QLatin1StringView record, const QString &key, 
 inline QString typeName(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a Bool");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a Bool");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("missing");
 }
@@ -255,8 +308,7 @@ public:
         : m_object(object)
         , m_record(record)
         , m_reason(reason)
-    {
-    }
+    { }
 
     QJsonValue value(const QString &key) const { return m_object.value(key); }
     static bool isAbsent(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
@@ -282,7 +334,7 @@ public:
             out.reset();
             return true;
         }
-        T value{};
+        T value {};
         QString why;
         if (!decode(v, value, why))
             return failKey(key, why);

@@ -5,20 +5,34 @@ namespace scenovo {
 QString Artist::*artistMember(ArtistTextField field)
 {
     switch (field) {
-    case ArtistTextField::name: return &Artist::name;
-    case ArtistTextField::stage: return &Artist::stage;
-    case ArtistTextField::getIn: return &Artist::getIn;
-    case ArtistTextField::loadIn: return &Artist::loadIn;
-    case ArtistTextField::balance: return &Artist::balance;
-    case ArtistTextField::lineCheck: return &Artist::lineCheck;
-    case ArtistTextField::showStart: return &Artist::showStart;
-    case ArtistTextField::showEnd: return &Artist::showEnd;
-    case ArtistTextField::resolution: return &Artist::resolution;
-    case ArtistTextField::frameRate: return &Artist::frameRate;
-    case ArtistTextField::mediaServer: return &Artist::mediaServer;
-    case ArtistTextField::primaryInput: return &Artist::primaryInput;
-    case ArtistTextField::backupInput: return &Artist::backupInput;
-    case ArtistTextField::notes: return &Artist::notes;
+    case ArtistTextField::name:
+        return &Artist::name;
+    case ArtistTextField::stage:
+        return &Artist::stage;
+    case ArtistTextField::getIn:
+        return &Artist::getIn;
+    case ArtistTextField::loadIn:
+        return &Artist::loadIn;
+    case ArtistTextField::balance:
+        return &Artist::balance;
+    case ArtistTextField::lineCheck:
+        return &Artist::lineCheck;
+    case ArtistTextField::showStart:
+        return &Artist::showStart;
+    case ArtistTextField::showEnd:
+        return &Artist::showEnd;
+    case ArtistTextField::resolution:
+        return &Artist::resolution;
+    case ArtistTextField::frameRate:
+        return &Artist::frameRate;
+    case ArtistTextField::mediaServer:
+        return &Artist::mediaServer;
+    case ArtistTextField::primaryInput:
+        return &Artist::primaryInput;
+    case ArtistTextField::backupInput:
+        return &Artist::backupInput;
+    case ArtistTextField::notes:
+        return &Artist::notes;
     }
     return &Artist::name;
 }
@@ -26,20 +40,34 @@ QString Artist::*artistMember(ArtistTextField field)
 QString artistFieldName(ArtistTextField field)
 {
     switch (field) {
-    case ArtistTextField::name: return QStringLiteral("name");
-    case ArtistTextField::stage: return QStringLiteral("stage");
-    case ArtistTextField::getIn: return QStringLiteral("getIn");
-    case ArtistTextField::loadIn: return QStringLiteral("loadIn");
-    case ArtistTextField::balance: return QStringLiteral("balance");
-    case ArtistTextField::lineCheck: return QStringLiteral("lineCheck");
-    case ArtistTextField::showStart: return QStringLiteral("showStart");
-    case ArtistTextField::showEnd: return QStringLiteral("showEnd");
-    case ArtistTextField::resolution: return QStringLiteral("resolution");
-    case ArtistTextField::frameRate: return QStringLiteral("frameRate");
-    case ArtistTextField::mediaServer: return QStringLiteral("mediaServer");
-    case ArtistTextField::primaryInput: return QStringLiteral("primaryInput");
-    case ArtistTextField::backupInput: return QStringLiteral("backupInput");
-    case ArtistTextField::notes: return QStringLiteral("notes");
+    case ArtistTextField::name:
+        return QStringLiteral("name");
+    case ArtistTextField::stage:
+        return QStringLiteral("stage");
+    case ArtistTextField::getIn:
+        return QStringLiteral("getIn");
+    case ArtistTextField::loadIn:
+        return QStringLiteral("loadIn");
+    case ArtistTextField::balance:
+        return QStringLiteral("balance");
+    case ArtistTextField::lineCheck:
+        return QStringLiteral("lineCheck");
+    case ArtistTextField::showStart:
+        return QStringLiteral("showStart");
+    case ArtistTextField::showEnd:
+        return QStringLiteral("showEnd");
+    case ArtistTextField::resolution:
+        return QStringLiteral("resolution");
+    case ArtistTextField::frameRate:
+        return QStringLiteral("frameRate");
+    case ArtistTextField::mediaServer:
+        return QStringLiteral("mediaServer");
+    case ArtistTextField::primaryInput:
+        return QStringLiteral("primaryInput");
+    case ArtistTextField::backupInput:
+        return QStringLiteral("backupInput");
+    case ArtistTextField::notes:
+        return QStringLiteral("notes");
     }
     return QStringLiteral("name");
 }
@@ -47,31 +75,56 @@ QString artistFieldName(ArtistTextField field)
 std::optional<QString> Artist::*artistMember(ArtistOptionalTextField field)
 {
     switch (field) {
-    case ArtistOptionalTextField::fibreType: return &Artist::fibreType;
-    case ArtistOptionalTextField::signalLink: return &Artist::signalLink;
-    case ArtistOptionalTextField::nameColor: return &Artist::nameColor;
-    case ArtistOptionalTextField::videoContactName: return &Artist::videoContactName;
-    case ArtistOptionalTextField::videoContactPhone: return &Artist::videoContactPhone;
-    case ArtistOptionalTextField::videoContactEmail: return &Artist::videoContactEmail;
-    case ArtistOptionalTextField::linkFOHStage: return &Artist::linkFOHStage;
-    case ArtistOptionalTextField::linkFOHLED: return &Artist::linkFOHLED;
-    case ArtistOptionalTextField::linkStageLED: return &Artist::linkStageLED;
-    case ArtistOptionalTextField::audioNotes: return &Artist::audioNotes;
-    case ArtistOptionalTextField::lightNotes: return &Artist::lightNotes;
-    case ArtistOptionalTextField::riggingNotes: return &Artist::riggingNotes;
-    case ArtistOptionalTextField::sfxNotes: return &Artist::sfxNotes;
-    case ArtistOptionalTextField::audioContactName: return &Artist::audioContactName;
-    case ArtistOptionalTextField::audioContactPhone: return &Artist::audioContactPhone;
-    case ArtistOptionalTextField::audioContactEmail: return &Artist::audioContactEmail;
-    case ArtistOptionalTextField::lightContactName: return &Artist::lightContactName;
-    case ArtistOptionalTextField::lightContactPhone: return &Artist::lightContactPhone;
-    case ArtistOptionalTextField::lightContactEmail: return &Artist::lightContactEmail;
-    case ArtistOptionalTextField::riggingContactName: return &Artist::riggingContactName;
-    case ArtistOptionalTextField::riggingContactPhone: return &Artist::riggingContactPhone;
-    case ArtistOptionalTextField::riggingContactEmail: return &Artist::riggingContactEmail;
-    case ArtistOptionalTextField::sfxContactName: return &Artist::sfxContactName;
-    case ArtistOptionalTextField::sfxContactPhone: return &Artist::sfxContactPhone;
-    case ArtistOptionalTextField::sfxContactEmail: return &Artist::sfxContactEmail;
+    case ArtistOptionalTextField::fibreType:
+        return &Artist::fibreType;
+    case ArtistOptionalTextField::signalLink:
+        return &Artist::signalLink;
+    case ArtistOptionalTextField::nameColor:
+        return &Artist::nameColor;
+    case ArtistOptionalTextField::videoContactName:
+        return &Artist::videoContactName;
+    case ArtistOptionalTextField::videoContactPhone:
+        return &Artist::videoContactPhone;
+    case ArtistOptionalTextField::videoContactEmail:
+        return &Artist::videoContactEmail;
+    case ArtistOptionalTextField::linkFOHStage:
+        return &Artist::linkFOHStage;
+    case ArtistOptionalTextField::linkFOHLED:
+        return &Artist::linkFOHLED;
+    case ArtistOptionalTextField::linkStageLED:
+        return &Artist::linkStageLED;
+    case ArtistOptionalTextField::audioNotes:
+        return &Artist::audioNotes;
+    case ArtistOptionalTextField::lightNotes:
+        return &Artist::lightNotes;
+    case ArtistOptionalTextField::riggingNotes:
+        return &Artist::riggingNotes;
+    case ArtistOptionalTextField::sfxNotes:
+        return &Artist::sfxNotes;
+    case ArtistOptionalTextField::audioContactName:
+        return &Artist::audioContactName;
+    case ArtistOptionalTextField::audioContactPhone:
+        return &Artist::audioContactPhone;
+    case ArtistOptionalTextField::audioContactEmail:
+        return &Artist::audioContactEmail;
+    case ArtistOptionalTextField::lightContactName:
+        return &Artist::lightContactName;
+    case ArtistOptionalTextField::lightContactPhone:
+        return &Artist::lightContactPhone;
+    case ArtistOptionalTextField::lightContactEmail:
+        return &Artist::lightContactEmail;
+    case ArtistOptionalTextField::riggingContactName:
+        return &Artist::riggingContactName;
+    case ArtistOptionalTextField::riggingContactPhone:
+        return &Artist::riggingContactPhone;
+    case ArtistOptionalTextField::riggingContactEmail:
+        return &Artist::riggingContactEmail;
+    case ArtistOptionalTextField::sfxContactName:
+        return &Artist::sfxContactName;
+    case ArtistOptionalTextField::sfxContactPhone:
+        return &Artist::sfxContactPhone;
+    case ArtistOptionalTextField::sfxContactEmail:
+        return &Artist::sfxContactEmail;
     }
     return &Artist::fibreType;
 }
@@ -79,31 +132,56 @@ std::optional<QString> Artist::*artistMember(ArtistOptionalTextField field)
 QString artistFieldName(ArtistOptionalTextField field)
 {
     switch (field) {
-    case ArtistOptionalTextField::fibreType: return QStringLiteral("fibreType");
-    case ArtistOptionalTextField::signalLink: return QStringLiteral("signalLink");
-    case ArtistOptionalTextField::nameColor: return QStringLiteral("nameColor");
-    case ArtistOptionalTextField::videoContactName: return QStringLiteral("videoContactName");
-    case ArtistOptionalTextField::videoContactPhone: return QStringLiteral("videoContactPhone");
-    case ArtistOptionalTextField::videoContactEmail: return QStringLiteral("videoContactEmail");
-    case ArtistOptionalTextField::linkFOHStage: return QStringLiteral("linkFOHStage");
-    case ArtistOptionalTextField::linkFOHLED: return QStringLiteral("linkFOHLED");
-    case ArtistOptionalTextField::linkStageLED: return QStringLiteral("linkStageLED");
-    case ArtistOptionalTextField::audioNotes: return QStringLiteral("audioNotes");
-    case ArtistOptionalTextField::lightNotes: return QStringLiteral("lightNotes");
-    case ArtistOptionalTextField::riggingNotes: return QStringLiteral("riggingNotes");
-    case ArtistOptionalTextField::sfxNotes: return QStringLiteral("sfxNotes");
-    case ArtistOptionalTextField::audioContactName: return QStringLiteral("audioContactName");
-    case ArtistOptionalTextField::audioContactPhone: return QStringLiteral("audioContactPhone");
-    case ArtistOptionalTextField::audioContactEmail: return QStringLiteral("audioContactEmail");
-    case ArtistOptionalTextField::lightContactName: return QStringLiteral("lightContactName");
-    case ArtistOptionalTextField::lightContactPhone: return QStringLiteral("lightContactPhone");
-    case ArtistOptionalTextField::lightContactEmail: return QStringLiteral("lightContactEmail");
-    case ArtistOptionalTextField::riggingContactName: return QStringLiteral("riggingContactName");
-    case ArtistOptionalTextField::riggingContactPhone: return QStringLiteral("riggingContactPhone");
-    case ArtistOptionalTextField::riggingContactEmail: return QStringLiteral("riggingContactEmail");
-    case ArtistOptionalTextField::sfxContactName: return QStringLiteral("sfxContactName");
-    case ArtistOptionalTextField::sfxContactPhone: return QStringLiteral("sfxContactPhone");
-    case ArtistOptionalTextField::sfxContactEmail: return QStringLiteral("sfxContactEmail");
+    case ArtistOptionalTextField::fibreType:
+        return QStringLiteral("fibreType");
+    case ArtistOptionalTextField::signalLink:
+        return QStringLiteral("signalLink");
+    case ArtistOptionalTextField::nameColor:
+        return QStringLiteral("nameColor");
+    case ArtistOptionalTextField::videoContactName:
+        return QStringLiteral("videoContactName");
+    case ArtistOptionalTextField::videoContactPhone:
+        return QStringLiteral("videoContactPhone");
+    case ArtistOptionalTextField::videoContactEmail:
+        return QStringLiteral("videoContactEmail");
+    case ArtistOptionalTextField::linkFOHStage:
+        return QStringLiteral("linkFOHStage");
+    case ArtistOptionalTextField::linkFOHLED:
+        return QStringLiteral("linkFOHLED");
+    case ArtistOptionalTextField::linkStageLED:
+        return QStringLiteral("linkStageLED");
+    case ArtistOptionalTextField::audioNotes:
+        return QStringLiteral("audioNotes");
+    case ArtistOptionalTextField::lightNotes:
+        return QStringLiteral("lightNotes");
+    case ArtistOptionalTextField::riggingNotes:
+        return QStringLiteral("riggingNotes");
+    case ArtistOptionalTextField::sfxNotes:
+        return QStringLiteral("sfxNotes");
+    case ArtistOptionalTextField::audioContactName:
+        return QStringLiteral("audioContactName");
+    case ArtistOptionalTextField::audioContactPhone:
+        return QStringLiteral("audioContactPhone");
+    case ArtistOptionalTextField::audioContactEmail:
+        return QStringLiteral("audioContactEmail");
+    case ArtistOptionalTextField::lightContactName:
+        return QStringLiteral("lightContactName");
+    case ArtistOptionalTextField::lightContactPhone:
+        return QStringLiteral("lightContactPhone");
+    case ArtistOptionalTextField::lightContactEmail:
+        return QStringLiteral("lightContactEmail");
+    case ArtistOptionalTextField::riggingContactName:
+        return QStringLiteral("riggingContactName");
+    case ArtistOptionalTextField::riggingContactPhone:
+        return QStringLiteral("riggingContactPhone");
+    case ArtistOptionalTextField::riggingContactEmail:
+        return QStringLiteral("riggingContactEmail");
+    case ArtistOptionalTextField::sfxContactName:
+        return QStringLiteral("sfxContactName");
+    case ArtistOptionalTextField::sfxContactPhone:
+        return QStringLiteral("sfxContactPhone");
+    case ArtistOptionalTextField::sfxContactEmail:
+        return QStringLiteral("sfxContactEmail");
     }
     return QStringLiteral("fibreType");
 }
@@ -111,8 +189,10 @@ QString artistFieldName(ArtistOptionalTextField field)
 std::optional<QStringList> Artist::*artistMember(ArtistStringListField field)
 {
     switch (field) {
-    case ArtistStringListField::customVideoItems: return &Artist::customVideoItems;
-    case ArtistStringListField::customSignalItems: return &Artist::customSignalItems;
+    case ArtistStringListField::customVideoItems:
+        return &Artist::customVideoItems;
+    case ArtistStringListField::customSignalItems:
+        return &Artist::customSignalItems;
     }
     return &Artist::customVideoItems;
 }
@@ -120,8 +200,10 @@ std::optional<QStringList> Artist::*artistMember(ArtistStringListField field)
 QString artistFieldName(ArtistStringListField field)
 {
     switch (field) {
-    case ArtistStringListField::customVideoItems: return QStringLiteral("customVideoItems");
-    case ArtistStringListField::customSignalItems: return QStringLiteral("customSignalItems");
+    case ArtistStringListField::customVideoItems:
+        return QStringLiteral("customVideoItems");
+    case ArtistStringListField::customSignalItems:
+        return QStringLiteral("customSignalItems");
     }
     return QStringLiteral("customVideoItems");
 }
@@ -129,9 +211,12 @@ QString artistFieldName(ArtistStringListField field)
 bool Artist::*artistMember(ArtistBoolField field)
 {
     switch (field) {
-    case ArtistBoolField::festivalCameras: return &Artist::festivalCameras;
-    case ArtistBoolField::imag: return &Artist::imag;
-    case ArtistBoolField::contentReceived: return &Artist::contentReceived;
+    case ArtistBoolField::festivalCameras:
+        return &Artist::festivalCameras;
+    case ArtistBoolField::imag:
+        return &Artist::imag;
+    case ArtistBoolField::contentReceived:
+        return &Artist::contentReceived;
     }
     return &Artist::festivalCameras;
 }
@@ -139,9 +224,12 @@ bool Artist::*artistMember(ArtistBoolField field)
 QString artistFieldName(ArtistBoolField field)
 {
     switch (field) {
-    case ArtistBoolField::festivalCameras: return QStringLiteral("festivalCameras");
-    case ArtistBoolField::imag: return QStringLiteral("imag");
-    case ArtistBoolField::contentReceived: return QStringLiteral("contentReceived");
+    case ArtistBoolField::festivalCameras:
+        return QStringLiteral("festivalCameras");
+    case ArtistBoolField::imag:
+        return QStringLiteral("imag");
+    case ArtistBoolField::contentReceived:
+        return QStringLiteral("contentReceived");
     }
     return QStringLiteral("festivalCameras");
 }
@@ -149,10 +237,14 @@ QString artistFieldName(ArtistBoolField field)
 std::optional<VideoOutputSpec> Artist::*artistMember(ArtistSpecField field)
 {
     switch (field) {
-    case ArtistSpecField::imagSpec: return &Artist::imagSpec;
-    case ArtistSpecField::ledUpstageSpec: return &Artist::ledUpstageSpec;
-    case ArtistSpecField::festivalCamerasSpec: return &Artist::festivalCamerasSpec;
-    case ArtistSpecField::productionCamerasSpec: return &Artist::productionCamerasSpec;
+    case ArtistSpecField::imagSpec:
+        return &Artist::imagSpec;
+    case ArtistSpecField::ledUpstageSpec:
+        return &Artist::ledUpstageSpec;
+    case ArtistSpecField::festivalCamerasSpec:
+        return &Artist::festivalCamerasSpec;
+    case ArtistSpecField::productionCamerasSpec:
+        return &Artist::productionCamerasSpec;
     }
     return &Artist::imagSpec;
 }
@@ -160,10 +252,14 @@ std::optional<VideoOutputSpec> Artist::*artistMember(ArtistSpecField field)
 QString artistFieldName(ArtistSpecField field)
 {
     switch (field) {
-    case ArtistSpecField::imagSpec: return QStringLiteral("imagSpec");
-    case ArtistSpecField::ledUpstageSpec: return QStringLiteral("ledUpstageSpec");
-    case ArtistSpecField::festivalCamerasSpec: return QStringLiteral("festivalCamerasSpec");
-    case ArtistSpecField::productionCamerasSpec: return QStringLiteral("productionCamerasSpec");
+    case ArtistSpecField::imagSpec:
+        return QStringLiteral("imagSpec");
+    case ArtistSpecField::ledUpstageSpec:
+        return QStringLiteral("ledUpstageSpec");
+    case ArtistSpecField::festivalCamerasSpec:
+        return QStringLiteral("festivalCamerasSpec");
+    case ArtistSpecField::productionCamerasSpec:
+        return QStringLiteral("productionCamerasSpec");
     }
     return QStringLiteral("imagSpec");
 }
@@ -171,11 +267,16 @@ QString artistFieldName(ArtistSpecField field)
 std::optional<bool> Artist::*artistMember(ArtistOptionalBoolField field)
 {
     switch (field) {
-    case ArtistOptionalBoolField::ledUpstage: return &Artist::ledUpstage;
-    case ArtistOptionalBoolField::fibre: return &Artist::fibre;
-    case ArtistOptionalBoolField::productionCameras: return &Artist::productionCameras;
-    case ArtistOptionalBoolField::riderReceived: return &Artist::riderReceived;
-    case ArtistOptionalBoolField::patchReceived: return &Artist::patchReceived;
+    case ArtistOptionalBoolField::ledUpstage:
+        return &Artist::ledUpstage;
+    case ArtistOptionalBoolField::fibre:
+        return &Artist::fibre;
+    case ArtistOptionalBoolField::productionCameras:
+        return &Artist::productionCameras;
+    case ArtistOptionalBoolField::riderReceived:
+        return &Artist::riderReceived;
+    case ArtistOptionalBoolField::patchReceived:
+        return &Artist::patchReceived;
     }
     return &Artist::ledUpstage;
 }
@@ -183,11 +284,16 @@ std::optional<bool> Artist::*artistMember(ArtistOptionalBoolField field)
 QString artistFieldName(ArtistOptionalBoolField field)
 {
     switch (field) {
-    case ArtistOptionalBoolField::ledUpstage: return QStringLiteral("ledUpstage");
-    case ArtistOptionalBoolField::fibre: return QStringLiteral("fibre");
-    case ArtistOptionalBoolField::productionCameras: return QStringLiteral("productionCameras");
-    case ArtistOptionalBoolField::riderReceived: return QStringLiteral("riderReceived");
-    case ArtistOptionalBoolField::patchReceived: return QStringLiteral("patchReceived");
+    case ArtistOptionalBoolField::ledUpstage:
+        return QStringLiteral("ledUpstage");
+    case ArtistOptionalBoolField::fibre:
+        return QStringLiteral("fibre");
+    case ArtistOptionalBoolField::productionCameras:
+        return QStringLiteral("productionCameras");
+    case ArtistOptionalBoolField::riderReceived:
+        return QStringLiteral("riderReceived");
+    case ArtistOptionalBoolField::patchReceived:
+        return QStringLiteral("patchReceived");
     }
     return QStringLiteral("ledUpstage");
 }

@@ -28,13 +28,27 @@ void appendString(QByteArray &out, const QString &text)
         out.append(utf8.constData() + plainFrom, i - plainFrom);
         plainFrom = i + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
         default: {
             static const char hex[] = "0123456789abcdef";
             const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
@@ -62,8 +76,8 @@ void appendNumber(QByteArray &out, double d)
 
 // Writes an object whose entries are `object` plus `extra` (pre-encoded
 // values), merged in ascending key order.
-void appendObject(QByteArray &out, const QJsonObject &object, int level,
-                  const QList<std::pair<QString, QByteArray>> &extra = {})
+void appendObject(
+    QByteArray &out, const QJsonObject &object, int level, const QList<std::pair<QString, QByteArray>> &extra = {})
 {
     if (object.isEmpty() && extra.isEmpty()) {
         out.append("{}");
@@ -102,10 +116,18 @@ void appendPrettyJson(QByteArray &out, const QJsonValue &value, int level)
 {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: out.append("null"); return;
-    case QJsonValue::Bool: out.append(value.toBool() ? "true" : "false"); return;
-    case QJsonValue::Double: appendNumber(out, value.toDouble()); return;
-    case QJsonValue::String: appendString(out, value.toString()); return;
+    case QJsonValue::Undefined:
+        out.append("null");
+        return;
+    case QJsonValue::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        return;
+    case QJsonValue::Double:
+        appendNumber(out, value.toDouble());
+        return;
+    case QJsonValue::String:
+        appendString(out, value.toString());
+        return;
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
         if (array.isEmpty()) {
@@ -124,7 +146,9 @@ void appendPrettyJson(QByteArray &out, const QJsonValue &value, int level)
         out.append(']');
         return;
     }
-    case QJsonValue::Object: appendObject(out, value.toObject(), level); return;
+    case QJsonValue::Object:
+        appendObject(out, value.toObject(), level);
+        return;
     }
 }
 
@@ -143,82 +167,59 @@ static constexpr int kArtistLevel = 3;
 
 QByteArray FestivalFileWriter::encode(const QList<FestivalProject> &projects)
 {
-    m_nextProjects.clear();
-    m_nextArtists.clear();
-    m_nextProfiles.clear();
-    m_nextLogos.clear();
-
+    const quint64 generation = ++m_generation;
     QList<QByteArray> parts;
     parts.reserve(projects.size());
-    qsizetype total = 4;
+    qsizetype total = 8;
     for (const FestivalProject &project : projects) {
-        parts.append(projectBytes(project));
+        ProjectEntry &entry = m_entries[project.id];
+        if (entry.generation == generation) {
+            // A second festival with the same id: encoded on its own.
+            ProjectEntry scratch;
+            encodeProject(project, scratch);
+            parts.append(scratch.bytes);
+        } else {
+            entry.generation = generation;
+            const bool unchanged = entry.artists.constData() == project.artists.constData()
+                && entry.artists.size() == project.artists.size() && entry.createdAt == project.createdAt
+                && !entry.bytes.isEmpty() && entry.profile == project.profile;
+            if (!unchanged)
+                encodeProject(project, entry);
+            parts.append(entry.bytes);
+        }
         total += parts.last().size() + 4 + kProjectLevel * 2;
     }
+    m_entries.removeIf([generation](const auto &it) { return it.value().generation != generation; });
+
     QByteArray out;
     out.reserve(total);
     if (parts.isEmpty()) {
         out.append("[]\n");
-    } else {
-        out.append("[\n");
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0)
-                out.append(",\n");
-            appendIndent(out, kProjectLevel);
-            out.append(parts.at(i));
-        }
-        out.append("\n]\n");
+        return out;
     }
-
-    m_projects.swap(m_nextProjects);
-    m_artists.swap(m_nextArtists);
-    m_profiles.swap(m_nextProfiles);
-    m_logos.swap(m_nextLogos);
-    m_nextProjects.clear();
-    m_nextArtists.clear();
-    m_nextProfiles.clear();
-    m_nextLogos.clear();
+    out.append("[\n");
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out.append(",\n");
+        appendIndent(out, kProjectLevel);
+        out.append(parts.at(i));
+    }
+    out.append("\n]\n");
     return out;
 }
 
-QByteArray FestivalFileWriter::projectBytes(const FestivalProject &project)
+void FestivalFileWriter::encodeProject(const FestivalProject &project, ProjectEntry &entry)
 {
-    // Two festivals with one id: the second is encoded on its own, uncached.
-    if (m_nextProjects.contains(project.id))
-        return encodeProject(project);
-    const auto cached = m_projects.constFind(project.id);
-    // Same artist storage means the same artists; comparing the pointers
-    // avoids walking a whole festival on every save.
-    if (cached != m_projects.constEnd() && cached->artists.constData() == project.artists.constData()
-        && cached->artists.size() == project.artists.size() && cached->createdAt == project.createdAt
-        && cached->profile == project.profile) {
-        // Keep the artist and profile texts of an unchanged festival too.
-        for (const Artist &artist : project.artists) {
-            if (const auto a = m_artists.constFind(artist.id); a != m_artists.constEnd())
-                m_nextArtists.insert(artist.id, *a);
-        }
-        if (const auto p = m_profiles.constFind(project.id); p != m_profiles.constEnd())
-            m_nextProfiles.insert(project.id, *p);
-        if (project.profile.logoData)
-            logoBytes(*project.profile.logoData);
-        if (project.profile.operatorLogoData)
-            logoBytes(*project.profile.operatorLogoData);
-        return m_nextProjects.insert(project.id, *cached).value().bytes;
-    }
-    ProjectEntry entry{project.artists, project.profile, project.createdAt, encodeProject(project)};
-    return m_nextProjects.insert(project.id, std::move(entry)).value().bytes;
-}
-
-QByteArray FestivalFileWriter::encodeProject(const FestivalProject &project)
-{
+    const quint64 generation = m_generation;
     QList<QByteArray> artists;
     artists.reserve(project.artists.size());
     qsizetype size = 256;
     for (const Artist &artist : project.artists) {
-        artists.append(artistBytes(artist));
+        artists.append(artistText(artist, entry));
         size += artists.last().size() + 2 + kArtistLevel * 2;
     }
-    const QByteArray profile = profileBytes(project.id, project.profile);
+    entry.artistTexts.removeIf([generation](const auto &it) { return it.value().generation != generation; });
+    const QByteArray profile = profileText(project.profile, entry);
     size += profile.size();
 
     QByteArray out;
@@ -255,58 +256,64 @@ QByteArray FestivalFileWriter::encodeProject(const FestivalProject &project)
     out.append('\n');
     appendIndent(out, kProjectLevel);
     out.append('}');
-    return out;
+
+    entry.artists = project.artists;
+    entry.profile = project.profile;
+    entry.createdAt = project.createdAt;
+    entry.bytes = std::move(out);
 }
 
-QByteArray FestivalFileWriter::artistBytes(const Artist &artist)
+QByteArray FestivalFileWriter::artistText(const Artist &artist, ProjectEntry &entry)
 {
-    if (const auto it = m_nextArtists.constFind(artist.id); it != m_nextArtists.constEnd() && it->artist == artist)
-        return it->bytes;
-    if (const auto it = m_artists.constFind(artist.id); it != m_artists.constEnd() && it->artist == artist)
-        return m_nextArtists.insert(artist.id, *it).value().bytes;
+    ArtistEntry &cached = entry.artistTexts[artist.id];
+    if (!cached.bytes.isEmpty() && cached.artist == artist) {
+        cached.generation = m_generation;
+        return cached.bytes;
+    }
+    // Two artists sharing one id simply take turns in the cache.
     QByteArray bytes;
     appendPrettyJson(bytes, toJson(artist), kArtistLevel);
-    // Two artists sharing one id keep the text of the last one encoded.
-    return m_nextArtists.insert(artist.id, ArtistEntry{artist, std::move(bytes)}).value().bytes;
+    cached.artist = artist;
+    cached.bytes = bytes;
+    cached.generation = m_generation;
+    return bytes;
 }
 
-QByteArray FestivalFileWriter::profileBytes(const QUuid &projectID, const FestivalProfile &profile)
+QByteArray FestivalFileWriter::profileText(const FestivalProfile &profile, ProjectEntry &entry)
 {
-    if (const auto it = m_profiles.constFind(projectID); it != m_profiles.constEnd() && it->profile == profile)
-        return m_nextProfiles.insert(projectID, *it).value().bytes;
-    // Logos are the bulk of a profile; their Base64 text is reused separately
-    // so a change of the selected day does not re-encode them.
+    if (entry.textProfile && *entry.textProfile == profile)
+        return entry.profileText;
+    // Logos are the bulk of a profile; their Base64 text is kept on its own so
+    // a change of the selected day does not re-encode them.
+    QList<LogoEntry> logos;
+    const auto logoText = [&](const QByteArray &data) {
+        for (const LogoEntry &logo : std::as_const(entry.logos)) {
+            if (logo.data == data) {
+                logos.append(logo);
+                return logo.bytes;
+            }
+        }
+        QByteArray bytes;
+        bytes.reserve(data.size() * 4 / 3 + 8);
+        bytes.append('"');
+        bytes.append(data.toBase64());
+        bytes.append('"');
+        logos.append(LogoEntry {data, bytes});
+        return bytes;
+    };
     FestivalProfile withoutLogos = profile;
     withoutLogos.logoData.reset();
     withoutLogos.operatorLogoData.reset();
-    QList<std::pair<QString, QByteArray>> logos;
+    QList<std::pair<QString, QByteArray>> extra;
     if (profile.logoData)
-        logos.append({QStringLiteral("logoData"), logoBytes(*profile.logoData)});
+        extra.append({QStringLiteral("logoData"), logoText(*profile.logoData)});
     if (profile.operatorLogoData)
-        logos.append({QStringLiteral("operatorLogoData"), logoBytes(*profile.operatorLogoData)});
+        extra.append({QStringLiteral("operatorLogoData"), logoText(*profile.operatorLogoData)});
     QByteArray bytes;
-    appendObject(bytes, toJson(withoutLogos), kProfileLevel, logos);
-    return m_nextProfiles.insert(projectID, ProfileEntry{profile, std::move(bytes)}).value().bytes;
-}
-
-QByteArray FestivalFileWriter::logoBytes(const QByteArray &data)
-{
-    for (const LogoEntry &entry : std::as_const(m_nextLogos)) {
-        if (entry.data == data)
-            return entry.bytes;
-    }
-    for (const LogoEntry &entry : std::as_const(m_logos)) {
-        if (entry.data == data) {
-            m_nextLogos.append(entry);
-            return entry.bytes;
-        }
-    }
-    QByteArray bytes;
-    bytes.reserve(data.size() * 4 / 3 + 8);
-    bytes.append('"');
-    bytes.append(data.toBase64());
-    bytes.append('"');
-    m_nextLogos.append(LogoEntry{data, bytes});
+    appendObject(bytes, toJson(withoutLogos), kProfileLevel, extra);
+    entry.logos = std::move(logos);
+    entry.textProfile = profile;
+    entry.profileText = bytes;
     return bytes;
 }
 

@@ -29,37 +29,37 @@ private:
     {
         Artist artist;
         QByteArray bytes;
-    };
-    struct ProfileEntry
-    {
-        FestivalProfile profile;
-        QByteArray bytes;
-    };
-    struct ProjectEntry
-    {
-        QList<Artist> artists; // held so its storage identity stays meaningful
-        FestivalProfile profile;
-        ReferenceSeconds createdAt = 0.0;
-        QByteArray bytes;
+        quint64 generation = 0;
     };
     struct LogoEntry
     {
         QByteArray data;
         QByteArray bytes; // the quoted Base64 text
     };
+    // Everything kept for one festival. Its artists are held so that the
+    // storage identity of the list stays meaningful: the same storage means
+    // the same artists.
+    struct ProjectEntry
+    {
+        QList<Artist> artists;
+        FestivalProfile profile;
+        ReferenceSeconds createdAt = 0.0;
+        QByteArray bytes;
+        QHash<QUuid, ArtistEntry> artistTexts;
+        std::optional<FestivalProfile> textProfile;
+        QByteArray profileText;
+        QList<LogoEntry> logos;
+        quint64 generation = 0;
+    };
 
-    QByteArray projectBytes(const FestivalProject &project);
-    QByteArray encodeProject(const FestivalProject &project);
-    QByteArray artistBytes(const Artist &artist);
-    QByteArray profileBytes(const QUuid &projectID, const FestivalProfile &profile);
-    QByteArray logoBytes(const QByteArray &data);
+    void encodeProject(const FestivalProject &project, ProjectEntry &entry);
+    QByteArray artistText(const Artist &artist, ProjectEntry &entry);
+    QByteArray profileText(const FestivalProfile &profile, ProjectEntry &entry);
 
-    // Each encode keeps only what the list still uses, so the caches stay
+    // Entries that the last encode did not use are dropped, so the cache is
     // bounded by the current festivals.
-    QHash<QUuid, ProjectEntry> m_projects, m_nextProjects;
-    QHash<QUuid, ArtistEntry> m_artists, m_nextArtists;
-    QHash<QUuid, ProfileEntry> m_profiles, m_nextProfiles;
-    QList<LogoEntry> m_logos, m_nextLogos;
+    QHash<QUuid, ProjectEntry> m_entries;
+    quint64 m_generation = 0;
 };
 
 } // namespace scenovo

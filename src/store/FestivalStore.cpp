@@ -180,13 +180,13 @@ void FestivalStore::migrate()
         legacyProfile = festivalProfileFromJson(document->object());
     profile = legacyProfile ? *legacyProfile : defaultProfile();
 
-    const std::optional<QUuid> firstDay =
-        profile.days.isEmpty() ? std::nullopt : std::optional<QUuid>(profile.days.first().id);
+    const std::optional<QUuid> firstDay
+        = profile.days.isEmpty() ? std::nullopt : std::optional<QUuid>(profile.days.first().id);
     for (Artist &artist : artists) {
         if (!artist.festivalDayID)
             artist.festivalDayID = firstDay;
     }
-    const FestivalProject project{QUuid::createUuid(), profile, artists, now()};
+    const FestivalProject project {QUuid::createUuid(), profile, artists, now()};
     m_projects = {project};
     m_selectedProjectID = project.id;
     saveProjects();
@@ -199,7 +199,7 @@ FestivalProfile FestivalStore::defaultProfile() const
     profile.id = QUuid::createUuid();
     profile.name = QStringLiteral("NOUVEAU FESTIVAL");
     profile.date = t;
-    profile.days = {FestivalDay{QUuid::createUuid(), firstDayName(), t}};
+    profile.days = {FestivalDay {QUuid::createUuid(), firstDayName(), t}};
     profile.selectedDayID = profile.days.first().id;
     profile.selectedStage = allStagesFilter();
     return profile;
@@ -285,7 +285,7 @@ FestivalProject FestivalStore::currentProject() const
         return m_projects.at(i);
     if (!m_projects.isEmpty())
         return m_projects.first();
-    return FestivalProject{QUuid::createUuid(), defaultProfile(), {}, now()};
+    return FestivalProject {QUuid::createUuid(), defaultProfile(), {}, now()};
 }
 
 void FestivalStore::updateCurrentProfile(const FestivalProfile &profile)
@@ -302,7 +302,7 @@ void FestivalStore::updateCurrentProfile(const FestivalProfile &profile)
 QUuid FestivalStore::createProject()
 {
     const FestivalProfile profile = defaultProfile();
-    const FestivalProject project{QUuid::createUuid(), profile, {}, now()};
+    const FestivalProject project {QUuid::createUuid(), profile, {}, now()};
     QList<FestivalProject> projects = m_projects;
     projects.append(project);
     storeChangedProjects(std::move(projects));
@@ -408,7 +408,7 @@ QUuid FestivalStore::duplicateProject()
         const QUuid newID = QUuid::createUuid();
         if (!dayMap.contains(day.id))
             dayMap.insert(day.id, newID);
-        days.append(FestivalDay{newID, day.name, day.date});
+        days.append(FestivalDay {newID, day.name, day.date});
     }
 
     FestivalProfile profile = source.profile;
@@ -432,7 +432,7 @@ QUuid FestivalStore::duplicateProject()
         artists.append(copiedArtist(artist, QUuid::createUuid(), day));
     }
 
-    const FestivalProject project{QUuid::createUuid(), profile, artists, now()};
+    const FestivalProject project {QUuid::createUuid(), profile, artists, now()};
     QList<FestivalProject> projects = m_projects;
     projects.append(project);
     storeChangedProjects(std::move(projects));
@@ -532,8 +532,8 @@ QUuid FestivalStore::addDay()
     const QDateTime next = local.addDays(1);
     if (local.isValid() && next.isValid())
         date = base + (toReferenceSeconds(next) - toReferenceSeconds(local));
-    const FestivalDay day{QUuid::createUuid(), QStringLiteral("Jour ") + QString::number(profile.days.size() + 1),
-                          date};
+    const FestivalDay day {
+        QUuid::createUuid(), QStringLiteral("Jour ") + QString::number(profile.days.size() + 1), date};
 
     QList<FestivalProject> projects = m_projects;
     projects[i].profile.days.append(day);
@@ -692,14 +692,14 @@ void FestivalStore::updateArtistStringField(const QUuid &artistID, ArtistTextFie
     changeArtist(artistID, [&](Artist &artist) { artist.*artistMember(field) = value; });
 }
 
-void FestivalStore::updateArtistStringField(const QUuid &artistID, ArtistOptionalTextField field,
-                                            const std::optional<QString> &value)
+void FestivalStore::updateArtistStringField(
+    const QUuid &artistID, ArtistOptionalTextField field, const std::optional<QString> &value)
 {
     changeArtist(artistID, [&](Artist &artist) { artist.*artistMember(field) = value; });
 }
 
-void FestivalStore::updateArtistStringListField(const QUuid &artistID, ArtistStringListField field,
-                                                const std::optional<QStringList> &value)
+void FestivalStore::updateArtistStringListField(
+    const QUuid &artistID, ArtistStringListField field, const std::optional<QStringList> &value)
 {
     changeArtist(artistID, [&](Artist &artist) { artist.*artistMember(field) = value; });
 }
@@ -709,14 +709,14 @@ void FestivalStore::updateArtistBoolField(const QUuid &artistID, ArtistBoolField
     changeArtist(artistID, [&](Artist &artist) { artist.*artistMember(field) = value; });
 }
 
-void FestivalStore::updateArtistValueField(const QUuid &artistID, ArtistSpecField field,
-                                           const std::optional<VideoOutputSpec> &value)
+void FestivalStore::updateArtistValueField(
+    const QUuid &artistID, ArtistSpecField field, const std::optional<VideoOutputSpec> &value)
 {
     changeArtist(artistID, [&](Artist &artist) { artist.*artistMember(field) = value; });
 }
 
-void FestivalStore::updateArtistOptionalBoolField(const QUuid &artistID, ArtistOptionalBoolField field,
-                                                  const std::optional<bool> &value)
+void FestivalStore::updateArtistOptionalBoolField(
+    const QUuid &artistID, ArtistOptionalBoolField field, const std::optional<bool> &value)
 {
     changeArtist(artistID, [&](Artist &artist) { artist.*artistMember(field) = value; });
 }

@@ -37,7 +37,7 @@ public:
     // when missing. Loads "festival-projects.json", or migrates the legacy
     // files when it is missing, unreadable, undecodable or empty.
     explicit FestivalStore(const QString &folder = defaultStoreFolder(), WallClock clock = systemWallClock(),
-                           MonotonicClock monotonic = systemMonotonicClock(), QObject *parent = nullptr);
+        MonotonicClock monotonic = systemMonotonicClock(), QObject *parent = nullptr);
     ~FestivalStore() override;
 
     // ---- state and files ----
@@ -103,15 +103,15 @@ public:
 
     // One field of one artist; called on every keystroke of the editors.
     void updateArtistStringField(const QUuid &artistID, ArtistTextField field, const QString &value);
-    void updateArtistStringField(const QUuid &artistID, ArtistOptionalTextField field,
-                                 const std::optional<QString> &value);
-    void updateArtistStringListField(const QUuid &artistID, ArtistStringListField field,
-                                     const std::optional<QStringList> &value);
+    void updateArtistStringField(
+        const QUuid &artistID, ArtistOptionalTextField field, const std::optional<QString> &value);
+    void updateArtistStringListField(
+        const QUuid &artistID, ArtistStringListField field, const std::optional<QStringList> &value);
     void updateArtistBoolField(const QUuid &artistID, ArtistBoolField field, bool value);
-    void updateArtistValueField(const QUuid &artistID, ArtistSpecField field,
-                                const std::optional<VideoOutputSpec> &value);
-    void updateArtistOptionalBoolField(const QUuid &artistID, ArtistOptionalBoolField field,
-                                       const std::optional<bool> &value);
+    void updateArtistValueField(
+        const QUuid &artistID, ArtistSpecField field, const std::optional<VideoOutputSpec> &value);
+    void updateArtistOptionalBoolField(
+        const QUuid &artistID, ArtistOptionalBoolField field, const std::optional<bool> &value);
 
     // Merges imported planning rows into the selected festival; returns how
     // many rows were merged or appended (0 without a selected festival).

@@ -12,11 +12,10 @@ using namespace scenovo;
 namespace {
 QJsonObject documentJson()
 {
-    return QJsonObject{{QStringLiteral("id"), QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9")},
-                       {QStringLiteral("originalName"), QStringLiteral("plan.pdf")},
-                       {QStringLiteral("storedFilename"), QStringLiteral("X-plan.pdf")},
-                       {QStringLiteral("kind"), QStringLiteral("STAGE PLOT")},
-                       {QStringLiteral("addedAt"), 786000000.5}};
+    return QJsonObject {{QStringLiteral("id"), QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9")},
+        {QStringLiteral("originalName"), QStringLiteral("plan.pdf")},
+        {QStringLiteral("storedFilename"), QStringLiteral("X-plan.pdf")},
+        {QStringLiteral("kind"), QStringLiteral("STAGE PLOT")}, {QStringLiteral("addedAt"), 786000000.5}};
 }
 } // namespace
 
@@ -52,8 +51,8 @@ TEST(ArtistDocumentJson, KindReadsOnlyTheSevenRawTexts)
     QStringList raw;
     for (ArtistDocumentKind kind : allArtistDocumentKinds())
         raw << artistDocumentKindRawValue(kind);
-    EXPECT_EQ(raw, (QStringList{"RIDER", "PATCH", "STAGE PLOT", "IMAGE", QStringLiteral("VIDÉO"), "TABLEUR",
-                                "DOCUMENT"}));
+    EXPECT_EQ(
+        raw, (QStringList {"RIDER", "PATCH", "STAGE PLOT", "IMAGE", QStringLiteral("VIDÉO"), "TABLEUR", "DOCUMENT"}));
 }
 
 TEST(ArtistDocumentJson, RequiredKeysAndTypes)

@@ -14,14 +14,12 @@ using scenovo::test::minimalArtistJson;
 
 namespace {
 
-const QStringList kRequiredKeys = {
-    QStringLiteral("id"),          QStringLiteral("name"),           QStringLiteral("stage"),
-    QStringLiteral("getIn"),       QStringLiteral("loadIn"),         QStringLiteral("balance"),
-    QStringLiteral("lineCheck"),   QStringLiteral("showStart"),      QStringLiteral("showEnd"),
-    QStringLiteral("resolution"),  QStringLiteral("frameRate"),      QStringLiteral("mediaServer"),
-    QStringLiteral("primaryInput"), QStringLiteral("backupInput"),   QStringLiteral("festivalCameras"),
-    QStringLiteral("imag"),        QStringLiteral("contentReceived"), QStringLiteral("notes"),
-    QStringLiteral("status")};
+const QStringList kRequiredKeys = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("stage"),
+    QStringLiteral("getIn"), QStringLiteral("loadIn"), QStringLiteral("balance"), QStringLiteral("lineCheck"),
+    QStringLiteral("showStart"), QStringLiteral("showEnd"), QStringLiteral("resolution"), QStringLiteral("frameRate"),
+    QStringLiteral("mediaServer"), QStringLiteral("primaryInput"), QStringLiteral("backupInput"),
+    QStringLiteral("festivalCameras"), QStringLiteral("imag"), QStringLiteral("contentReceived"),
+    QStringLiteral("notes"), QStringLiteral("status")};
 
 QJsonObject reparse(const QJsonObject &object)
 {
@@ -56,7 +54,7 @@ TEST(ArtistJson, WrongTypesAndBadTextsFail)
         QJsonValue value;
     } cases[] = {
         {"name", 3},
-        {"notes", QJsonArray{}},
+        {"notes", QJsonArray {}},
         {"festivalCameras", QStringLiteral("true")},
         {"imag", 1},
         {"id", QStringLiteral("not-a-uuid")},
@@ -70,11 +68,11 @@ TEST(ArtistJson, WrongTypesAndBadTextsFail)
         {"festivalDayID", 5},
         {"festivalDayID", QStringLiteral("5B9F5C1E7A774F1C9E7B1D2C3A4B5C6D")},
         {"imagSpec", QStringLiteral("1080p")},
-        {"documents", QJsonObject{}},
-        {"documents", QJsonArray{QJsonObject{}}},
-        {"customVideoItems", QJsonArray{1}},
+        {"documents", QJsonObject {}},
+        {"documents", QJsonArray {QJsonObject {}}},
+        {"customVideoItems", QJsonArray {1}},
         {"customSignalItems", QStringLiteral("Dante")},
-        {"sfxContactEmail", QJsonObject{}},
+        {"sfxContactEmail", QJsonObject {}},
     };
     for (const auto &c : cases) {
         QJsonObject o = minimalArtistJson();
@@ -83,7 +81,7 @@ TEST(ArtistJson, WrongTypesAndBadTextsFail)
         EXPECT_FALSE(artistFromJson(o, &reason).has_value()) << c.key;
         EXPECT_TRUE(reason.contains(QLatin1String(c.key))) << qPrintable(reason);
     }
-    EXPECT_FALSE(artistFromJson(QJsonArray{}).has_value());
+    EXPECT_FALSE(artistFromJson(QJsonArray {}).has_value());
     EXPECT_FALSE(artistFromJson(QJsonValue()).has_value());
 }
 
@@ -94,7 +92,7 @@ TEST(ArtistJson, MinimalObjectReadsWithEveryOptionalAbsentAndWritesOnlyRequiredK
     const std::optional<Artist> artist = artistFromJson(o);
     ASSERT_TRUE(artist);
     EXPECT_FALSE(artist->ledUpstage || artist->imagSpec || artist->nameColor || artist->documents
-                 || artist->festivalDayID || artist->customVideoItems || artist->sfxContactEmail);
+        || artist->festivalDayID || artist->customVideoItems || artist->sfxContactEmail);
     const QJsonObject written = toJson(*artist);
     QStringList keys = written.keys();
     QStringList expected = kRequiredKeys;
@@ -163,17 +161,16 @@ TEST(ArtistJson, StatusReadsOnlyItsExactRawTexts)
             EXPECT_EQ(artist->status, *c.status);
         }
     }
-    EXPECT_EQ(allArtistStatuses(), (QList<ArtistStatus>{ArtistStatus::ready, ArtistStatus::pending,
-                                                         ArtistStatus::missing}));
+    EXPECT_EQ(
+        allArtistStatuses(), (QList<ArtistStatus> {ArtistStatus::ready, ArtistStatus::pending, ArtistStatus::missing}));
 }
 
 TEST(VideoOutputSpecJson, EveryKeyIsRequiredDespiteTheDefaults)
 {
-    const QJsonObject defaults{{QStringLiteral("resolution"), QStringLiteral("Non renseignée")},
-                               {QStringLiteral("frameRate"), QStringLiteral("50 Hz")},
-                               {QStringLiteral("primaryInput"), QStringLiteral("HDMI")},
-                               {QStringLiteral("backupInput"), QStringLiteral("SDI")},
-                               {QStringLiteral("notes"), QString()}};
+    const QJsonObject defaults {{QStringLiteral("resolution"), QStringLiteral("Non renseignée")},
+        {QStringLiteral("frameRate"), QStringLiteral("50 Hz")},
+        {QStringLiteral("primaryInput"), QStringLiteral("HDMI")},
+        {QStringLiteral("backupInput"), QStringLiteral("SDI")}, {QStringLiteral("notes"), QString()}};
     EXPECT_EQ(videoOutputSpecFromJson(defaults), VideoOutputSpec());
     EXPECT_EQ(toJson(VideoOutputSpec()), defaults);
     for (const QString &key : defaults.keys()) {
@@ -211,8 +208,10 @@ static QJsonValue alteredValue(const QString &key, const QJsonValue &value)
     if (key == u"status")
         return QStringLiteral("PRÊT");
     switch (value.type()) {
-    case QJsonValue::String: return QString(value.toString() + u'!');
-    case QJsonValue::Bool: return !value.toBool();
+    case QJsonValue::String:
+        return QString(value.toString() + u'!');
+    case QJsonValue::Bool:
+        return !value.toBool();
     case QJsonValue::Array: {
         QJsonArray array = value.toArray();
         if (!array.isEmpty() && array.first().isObject()) {
@@ -229,7 +228,8 @@ static QJsonValue alteredValue(const QString &key, const QJsonValue &value)
         spec.insert(QStringLiteral("notes"), QStringLiteral("changed"));
         return spec;
     }
-    default: break;
+    default:
+        break;
     }
     return {};
 }
@@ -264,8 +264,8 @@ TEST(ArtistEquality, TextsCompareByCanonicalEquivalence)
     Artist b = a;
     a.name = QStringLiteral("Zoé");
     b.name = QStringLiteral("Zoe\u0301");
-    a.customVideoItems = QStringList{QStringLiteral("Écran")};
-    b.customVideoItems = QStringList{QStringLiteral("E\u0301cran")};
+    a.customVideoItems = QStringList {QStringLiteral("Écran")};
+    b.customVideoItems = QStringList {QStringLiteral("E\u0301cran")};
     a.sfxContactName = QStringLiteral("Anaïs");
     b.sfxContactName = QStringLiteral("Anai\u0308s");
     EXPECT_EQ(a, b);
@@ -279,11 +279,11 @@ TEST(ArtistJson, OneBadArtistFailsTheList)
     QJsonObject bad = minimalArtistJson();
     bad.remove(QStringLiteral("notes"));
     QString reason;
-    EXPECT_FALSE(artistsFromJson(QJsonArray{minimalArtistJson(), bad}, &reason).has_value());
+    EXPECT_FALSE(artistsFromJson(QJsonArray {minimalArtistJson(), bad}, &reason).has_value());
     EXPECT_TRUE(reason.contains(QStringLiteral("[1]"))) << qPrintable(reason);
     EXPECT_TRUE(reason.contains(QStringLiteral("Artist.notes"))) << qPrintable(reason);
-    const std::optional<QList<Artist>> list = artistsFromJson(QJsonArray{minimalArtistJson(), minimalArtistJson()});
+    const std::optional<QList<Artist>> list = artistsFromJson(QJsonArray {minimalArtistJson(), minimalArtistJson()});
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 2);
-    EXPECT_FALSE(artistsFromJson(QJsonObject{}).has_value());
+    EXPECT_FALSE(artistsFromJson(QJsonObject {}).has_value());
 }

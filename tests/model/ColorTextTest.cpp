@@ -18,24 +18,24 @@ TEST(ColorText, ReadingRules)
         QString text;
         std::optional<Rgb> rgb; // none: the primary text colour
     } cases[] = {
-        {QStringLiteral("#1F94FF"), Rgb{31, 148, 255}},
-        {QStringLiteral("1F94FF"), Rgb{31, 148, 255}},
-        {QStringLiteral("#1f94ff"), Rgb{31, 148, 255}},
-        {QStringLiteral("###1F94FF##"), Rgb{31, 148, 255}},
+        {QStringLiteral("#1F94FF"), Rgb {31, 148, 255}},
+        {QStringLiteral("1F94FF"), Rgb {31, 148, 255}},
+        {QStringLiteral("#1f94ff"), Rgb {31, 148, 255}},
+        {QStringLiteral("###1F94FF##"), Rgb {31, 148, 255}},
         {QString(), std::nullopt},
         {QStringLiteral("#"), std::nullopt},
         {QStringLiteral("#1F94F"), std::nullopt},
         {QStringLiteral("#1F94FF0"), std::nullopt},
         {QStringLiteral("#1F94FF "), std::nullopt},
-        {QStringLiteral("#1F#94FF"), std::nullopt},       // an inner "#" stays: seven characters
-        {QStringLiteral("zzzzzz"), Rgb{0, 0, 0}},
-        {QStringLiteral("g12345"), Rgb{0, 0, 0}},
-        {QStringLiteral("ABzzzz"), Rgb{0, 0, 0xAB}},
-        {QStringLiteral(" 12345"), Rgb{0x01, 0x23, 0x45}},
-        {QStringLiteral("0x12AB"), Rgb{0, 0x12, 0xAB}},
-        {QStringLiteral("0X12ab"), Rgb{0, 0x12, 0xAB}},
-        {QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"), Rgb{0, 0, 0x0E}}, // six user characters
-        {QStringLiteral("#FFFFFF"), Rgb{255, 255, 255}},
+        {QStringLiteral("#1F#94FF"), std::nullopt}, // an inner "#" stays: seven characters
+        {QStringLiteral("zzzzzz"), Rgb {0, 0, 0}},
+        {QStringLiteral("g12345"), Rgb {0, 0, 0}},
+        {QStringLiteral("ABzzzz"), Rgb {0, 0, 0xAB}},
+        {QStringLiteral(" 12345"), Rgb {0x01, 0x23, 0x45}},
+        {QStringLiteral("0x12AB"), Rgb {0, 0x12, 0xAB}},
+        {QStringLiteral("0X12ab"), Rgb {0, 0x12, 0xAB}},
+        {QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"), Rgb {0, 0, 0x0E}}, // six user characters
+        {QStringLiteral("#FFFFFF"), Rgb {255, 255, 255}},
     };
     for (const auto &c : cases) {
         const QColor color = colorFromHex(c.text);

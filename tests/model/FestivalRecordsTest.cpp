@@ -14,9 +14,8 @@ using namespace scenovo;
 namespace {
 QJsonObject minimalProfileJson()
 {
-    return QJsonObject{{QStringLiteral("name"), QStringLiteral("Fest")},
-                       {QStringLiteral("location"), QStringLiteral("Lyon")},
-                       {QStringLiteral("date"), 786585600.75}};
+    return QJsonObject {{QStringLiteral("name"), QStringLiteral("Fest")},
+        {QStringLiteral("location"), QStringLiteral("Lyon")}, {QStringLiteral("date"), 786585600.75}};
 }
 
 QJsonObject reparse(const QJsonObject &object)
@@ -39,16 +38,17 @@ TEST(FestivalProfileJson, OnlyNameLocationAndDateReadsWithEveryDefault)
     EXPECT_EQ(p->selectedStage, QStringLiteral("Toutes les scènes"));
     EXPECT_FALSE(p->isArchived || p->useFestivalLogo || p->useOperatorLogo);
     EXPECT_FALSE(p->logoData || p->operatorLogoData || p->technicalDocuments || p->visuals3D || p->ledScreenCount
-                 || p->ledScreens || p->electricalDistribution || p->pixelMapping || p->pixelMappingDocuments);
+        || p->ledScreens || p->electricalDistribution || p->pixelMapping || p->pixelMappingDocuments);
     EXPECT_TRUE(p->stages.isEmpty());
     EXPECT_EQ(p->departmentModules, DepartmentModules());
-    EXPECT_TRUE(p->audioNotes.isEmpty() && p->lightNotes.isEmpty() && p->riggingNotes.isEmpty()
-                && p->sfxNotes.isEmpty());
+    EXPECT_TRUE(
+        p->audioNotes.isEmpty() && p->lightNotes.isEmpty() && p->riggingNotes.isEmpty() && p->sfxNotes.isEmpty());
 
     QStringList keys = toJson(*p).keys();
-    EXPECT_EQ(keys, (QStringList{"audioNotes", "date", "days", "departmentModules", "id", "isArchived", "lightNotes",
-                                 "location", "name", "riggingNotes", "selectedDayID", "selectedStage", "sfxNotes",
-                                 "stages", "useFestivalLogo", "useOperatorLogo"}));
+    EXPECT_EQ(keys,
+        (QStringList {"audioNotes", "date", "days", "departmentModules", "id", "isArchived", "lightNotes", "location",
+            "name", "riggingNotes", "selectedDayID", "selectedStage", "sfxNotes", "stages", "useFestivalLogo",
+            "useOperatorLogo"}));
 }
 
 TEST(FestivalProfileJson, NullOrEmptyDefaultedKeysReadAsAbsent)
@@ -109,12 +109,12 @@ TEST(FestivalProfileJson, RequiredKeysWrongTypesAndModulesFail)
         {"stages", QStringLiteral("MAIN")},
         {"logoData", 5},
         {"logoData", QStringLiteral("not base64!")},
-        {"days", QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Jour 1")}}}},
+        {"days", QJsonArray {QJsonObject {{QStringLiteral("name"), QStringLiteral("Jour 1")}}}},
         {"selectedDayID", QStringLiteral("x")},
-        {"departmentModules", QJsonObject{{"audio", true}, {"light", true}, {"rigging", true}}},
-        {"departmentModules", QJsonObject{{"audio", true}, {"light", true}, {"rigging", true}, {"sfx", 1}}},
-        {"technicalDocuments", QJsonArray{1}},
-        {"ledScreens", QJsonArray{QJsonValue::Null}},
+        {"departmentModules", QJsonObject {{"audio", true}, {"light", true}, {"rigging", true}}},
+        {"departmentModules", QJsonObject {{"audio", true}, {"light", true}, {"rigging", true}, {"sfx", 1}}},
+        {"technicalDocuments", QJsonArray {1}},
+        {"ledScreens", QJsonArray {QJsonValue::Null}},
     };
     for (const auto &c : wrong) {
         QJsonObject o = minimalProfileJson();
@@ -148,7 +148,7 @@ TEST(FestivalProfile, SelectedDayRule)
     EXPECT_EQ(p.selectedDay(), first);
     p.selectedDayID = QUuid::createUuid();
     EXPECT_EQ(p.selectedDay(), first);
-    p.days.append(FestivalDay{second.id, QStringLiteral("doublon"), 0});
+    p.days.append(FestivalDay {second.id, QStringLiteral("doublon"), 0});
     p.selectedDayID = second.id;
     EXPECT_EQ(p.selectedDay(), second);
     p.days.clear();
@@ -180,10 +180,10 @@ TEST(FestivalProfileJson, FullProfileRoundTripsWithLogosAsBase64)
 
 TEST(FestivalRecordsJson, DayModulesAndProjectRequireEveryKey)
 {
-    const FestivalDay day{QUuid::createUuid(), QStringLiteral("Jour 2"), 786672000.5};
+    const FestivalDay day {QUuid::createUuid(), QStringLiteral("Jour 2"), 786672000.5};
     const QJsonObject dayJson = toJson(day);
     EXPECT_EQ(festivalDayFromJson(dayJson), day);
-    const DepartmentModules modules{false, true, false, true};
+    const DepartmentModules modules {false, true, false, true};
     const QJsonObject modulesJson = toJson(modules);
     EXPECT_EQ(departmentModulesFromJson(modulesJson), modules);
     const FestivalProject project = scenovo::test::fullProject(2);
@@ -218,7 +218,7 @@ TEST(FestivalRecordsJson, DayModulesAndProjectRequireEveryKey)
 
 TEST(FestivalRecordsJson, FullFestivalListRoundTripsExactly)
 {
-    const QList<FestivalProject> projects{scenovo::test::fullProject(3), scenovo::test::fullProject(0)};
+    const QList<FestivalProject> projects {scenovo::test::fullProject(3), scenovo::test::fullProject(0)};
     const QByteArray bytes = QJsonDocument(toJson(projects)).toJson(QJsonDocument::Indented);
     const std::optional<QList<FestivalProject>> back = festivalProjectsFromJson(QJsonDocument::fromJson(bytes).array());
     ASSERT_TRUE(back);
@@ -252,7 +252,7 @@ TEST(FestivalRecordsJson, ReadsAnExistingFestivalsFile)
     EXPECT_EQ(p.profile.name, QStringLiteral("LES NUITS D’ÉTÉ"));
     EXPECT_EQ(p.profile.logoData, QByteArray("\x89PNG\r\n\x1a\n"));
     EXPECT_EQ(p.profile.selectedDay()->name, QStringLiteral("Jour 2"));
-    EXPECT_EQ(p.profile.departmentModules, (DepartmentModules{true, false, false, true}));
+    EXPECT_EQ(p.profile.departmentModules, (DepartmentModules {true, false, false, true}));
     EXPECT_EQ(p.createdAt, 785000000.5);
     ASSERT_EQ(p.artists.size(), 1);
     const Artist &a = p.artists.first();

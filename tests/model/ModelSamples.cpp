@@ -4,15 +4,15 @@ namespace scenovo::test {
 
 ArtistDocument sampleDocument(int n)
 {
-    return ArtistDocument{QUuid::createUuid(), QStringLiteral("Rider %1 – été.pdf").arg(n),
-                          QStringLiteral("%1-Rider.pdf").arg(n), ArtistDocumentKind::rider,
-                          786000000.123456789 + n, QStringLiteral("audio")};
+    return ArtistDocument {QUuid::createUuid(), QStringLiteral("Rider %1 – été.pdf").arg(n),
+        QStringLiteral("%1-Rider.pdf").arg(n), ArtistDocumentKind::rider, 786000000.123456789 + n,
+        QStringLiteral("audio")};
 }
 
 VideoOutputSpec sampleSpec(const QString &tag)
 {
-    return VideoOutputSpec{QStringLiteral("1920x1080 ") + tag, QStringLiteral("59.94 Hz"), QStringLiteral("SDI 1"),
-                           QStringLiteral("HDMI 2"), QStringLiteral("notes ") + tag};
+    return VideoOutputSpec {QStringLiteral("1920x1080 ") + tag, QStringLiteral("59.94 Hz"), QStringLiteral("SDI 1"),
+        QStringLiteral("HDMI 2"), QStringLiteral("notes ") + tag};
 }
 
 Artist fullArtist(int n)
@@ -53,10 +53,10 @@ Artist fullArtist(int n)
     a.videoContactEmail = QStringLiteral("video%1@example.org").arg(n);
     a.riderReceived = true;
     a.patchReceived = false;
-    a.documents = QList<ArtistDocument>{sampleDocument(n), sampleDocument(n + 1)};
+    a.documents = QList<ArtistDocument> {sampleDocument(n), sampleDocument(n + 1)};
     a.festivalDayID = QUuid::createUuid();
-    a.customVideoItems = QStringList{QStringLiteral("Retour scène"), QString()};
-    a.customSignalItems = QStringList{QStringLiteral("Dante")};
+    a.customVideoItems = QStringList {QStringLiteral("Retour scène"), QString()};
+    a.customSignalItems = QStringList {QStringLiteral("Dante")};
     a.linkFOHStage = QStringLiteral("Fibre");
     a.linkFOHLED = QStringLiteral("Cat6");
     a.linkStageLED = QStringLiteral("SDI");
@@ -86,8 +86,8 @@ FestivalProfile fullProfile()
     p.name = QStringLiteral("Les Nuits d’été");
     p.location = QStringLiteral("Clermont");
     p.date = 773020800.25;
-    p.days = {FestivalDay{QUuid::createUuid(), QStringLiteral("Jour 1"), 773020800.5},
-              FestivalDay{QUuid::createUuid(), QStringLiteral("Jour 2"), 773107200.75}};
+    p.days = {FestivalDay {QUuid::createUuid(), QStringLiteral("Jour 1"), 773020800.5},
+        FestivalDay {QUuid::createUuid(), QStringLiteral("Jour 2"), 773107200.75}};
     p.selectedDayID = p.days.at(1).id;
     p.selectedStage = QStringLiteral("CHAPITEAU");
     p.isArchived = true;
@@ -96,14 +96,14 @@ FestivalProfile fullProfile()
     p.operatorLogoData = QByteArray("operator logo bytes");
     p.useOperatorLogo = true;
     p.stages = {QStringLiteral("MAIN STAGE"), QStringLiteral("CHAPITEAU")};
-    p.technicalDocuments = QList<ArtistDocument>{sampleDocument(1)};
-    p.visuals3D = QList<ArtistDocument>{};
+    p.technicalDocuments = QList<ArtistDocument> {sampleDocument(1)};
+    p.visuals3D = QList<ArtistDocument> {};
     p.ledScreenCount = QStringLiteral("3");
-    p.ledScreens = QStringList{QStringLiteral("Jardin"), QStringLiteral("Cour")};
+    p.ledScreens = QStringList {QStringLiteral("Jardin"), QStringLiteral("Cour")};
     p.electricalDistribution = QStringLiteral("P17 63A");
     p.pixelMapping = QStringLiteral("Art-Net");
-    p.pixelMappingDocuments = QList<ArtistDocument>{sampleDocument(2), sampleDocument(3)};
-    p.departmentModules = DepartmentModules{true, false, true, false};
+    p.pixelMappingDocuments = QList<ArtistDocument> {sampleDocument(2), sampleDocument(3)};
+    p.departmentModules = DepartmentModules {true, false, true, false};
     p.audioNotes = QStringLiteral("audio");
     p.lightNotes = QStringLiteral("light");
     p.riggingNotes = QStringLiteral("rigging");
@@ -113,7 +113,7 @@ FestivalProfile fullProfile()
 
 FestivalProject fullProject(int artistCount)
 {
-    FestivalProject project{QUuid::createUuid(), fullProfile(), {}, 773000000.0625};
+    FestivalProject project {QUuid::createUuid(), fullProfile(), {}, 773000000.0625};
     for (int i = 0; i < artistCount; ++i)
         project.artists.append(fullArtist(i));
     return project;
@@ -124,7 +124,7 @@ QJsonObject minimalArtistJson()
     QJsonObject o;
     o.insert(QStringLiteral("id"), QStringLiteral("5B9F5C1E-7A77-4F1C-9E7B-1D2C3A4B5C6D"));
     for (const char *key : {"name", "stage", "getIn", "loadIn", "balance", "lineCheck", "showStart", "showEnd",
-                            "resolution", "frameRate", "mediaServer", "primaryInput", "backupInput", "notes"})
+             "resolution", "frameRate", "mediaServer", "primaryInput", "backupInput", "notes"})
         o.insert(QLatin1String(key), QStringLiteral("x"));
     for (const char *key : {"festivalCameras", "imag", "contentReceived"})
         o.insert(QLatin1String(key), false);

@@ -74,7 +74,7 @@ TEST_F(StoreArtists, OperationsWithoutASelectedFestivalChangeAndSaveNothing)
     store->deleteArtists({artistID});
     store->updateArtistStringField(artistID, ArtistTextField::name, QStringLiteral("x"));
     EXPECT_EQ(store->importArtists({festival.artists.first()}), 0);
-    EXPECT_EQ(store->projects(), QList<FestivalProject>{festival});
+    EXPECT_EQ(store->projects(), QList<FestivalProject> {festival});
     EXPECT_FALSE(QFile::exists(projectsPath()));
     EXPECT_FALSE(store->canUndo());
 }
@@ -193,9 +193,9 @@ TEST_F(StoreArtists, DeleteRules)
     EXPECT_TRUE(store->canUndo());
 
     store->deleteArtist(a.id);
-    EXPECT_EQ(store->currentProject().artists, (QList<Artist>{b, c}));
+    EXPECT_EQ(store->currentProject().artists, (QList<Artist> {b, c}));
     store->deleteArtists({c.id, QUuid::createUuid()});
-    EXPECT_EQ(store->currentProject().artists, (QList<Artist>{b}));
+    EXPECT_EQ(store->currentProject().artists, (QList<Artist> {b}));
     EXPECT_EQ(savedProjects(), store->projects());
 }
 
@@ -216,8 +216,8 @@ TEST_F(StoreArtists, EverySetterFieldWritesItsOwnMember)
             if (k == key)
                 EXPECT_EQ(after.value(k), value) << qPrintable(k);
             else
-                EXPECT_EQ(after.value(k), before.value(k)) << "writing " << qPrintable(key) << " changed "
-                                                           << qPrintable(k);
+                EXPECT_EQ(after.value(k), before.value(k))
+                    << "writing " << qPrintable(key) << " changed " << qPrintable(k);
         }
         store->setProjects({festival});
     };
@@ -234,25 +234,26 @@ TEST_F(StoreArtists, EverySetterFieldWritesItsOwnMember)
         expectOnlyKeyChanged(artistFieldName(field), QJsonValue::Undefined);
     }
     for (const auto field : {ArtistStringListField::customVideoItems, ArtistStringListField::customSignalItems}) {
-        store->updateArtistStringListField(id, field, QStringList{QStringLiteral("x"), QStringLiteral("y")});
-        expectOnlyKeyChanged(artistFieldName(field), QJsonArray{QStringLiteral("x"), QStringLiteral("y")});
-        store->updateArtistStringListField(id, field, QStringList{});
-        expectOnlyKeyChanged(artistFieldName(field), QJsonArray{});
+        store->updateArtistStringListField(id, field, QStringList {QStringLiteral("x"), QStringLiteral("y")});
+        expectOnlyKeyChanged(artistFieldName(field), QJsonArray {QStringLiteral("x"), QStringLiteral("y")});
+        store->updateArtistStringListField(id, field, QStringList {});
+        expectOnlyKeyChanged(artistFieldName(field), QJsonArray {});
     }
-    for (const auto field : {ArtistBoolField::festivalCameras, ArtistBoolField::imag, ArtistBoolField::contentReceived}) {
+    for (const auto field :
+        {ArtistBoolField::festivalCameras, ArtistBoolField::imag, ArtistBoolField::contentReceived}) {
         store->updateArtistBoolField(id, field, false);
         expectOnlyKeyChanged(artistFieldName(field), false);
     }
-    const VideoOutputSpec spec{QStringLiteral("r"), QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b"),
-                               QStringLiteral("n")};
+    const VideoOutputSpec spec {
+        QStringLiteral("r"), QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("n")};
     for (const auto field : {ArtistSpecField::imagSpec, ArtistSpecField::ledUpstageSpec,
-                             ArtistSpecField::festivalCamerasSpec, ArtistSpecField::productionCamerasSpec}) {
+             ArtistSpecField::festivalCamerasSpec, ArtistSpecField::productionCamerasSpec}) {
         store->updateArtistValueField(id, field, spec);
         expectOnlyKeyChanged(artistFieldName(field), toJson(spec));
     }
     for (const auto field : {ArtistOptionalBoolField::ledUpstage, ArtistOptionalBoolField::fibre,
-                             ArtistOptionalBoolField::productionCameras, ArtistOptionalBoolField::riderReceived,
-                             ArtistOptionalBoolField::patchReceived}) {
+             ArtistOptionalBoolField::productionCameras, ArtistOptionalBoolField::riderReceived,
+             ArtistOptionalBoolField::patchReceived}) {
         store->updateArtistOptionalBoolField(id, field, std::nullopt);
         expectOnlyKeyChanged(artistFieldName(field), QJsonValue::Undefined);
     }

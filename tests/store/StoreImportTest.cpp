@@ -26,7 +26,7 @@ protected:
     }
 
     Artist row(const QString &name, const QString &stage = QStringLiteral("Grande Scène"),
-               std::optional<QUuid> day = std::nullopt, const QString &start = QStringLiteral("21:00")) const
+        std::optional<QUuid> day = std::nullopt, const QString &start = QStringLiteral("21:00")) const
     {
         Artist a = makeArtist(name, stage, day, start);
         a.showEnd = QStringLiteral("23:59");
@@ -154,7 +154,7 @@ TEST_F(StoreImport, WholeImportIsOneUndoStepAndRowsMatchEarlierRowsOfTheSameCall
 
     EXPECT_EQ(store->undoDepth(), 1);
     store->undo();
-    EXPECT_EQ(store->projects(), QList<FestivalProject>{festival});
+    EXPECT_EQ(store->projects(), QList<FestivalProject> {festival});
 }
 
 TEST_F(StoreImport, EmptyImportSavesOnceAndRecordsNothing)

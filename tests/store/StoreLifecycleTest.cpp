@@ -19,7 +19,7 @@ TEST_F(StoreLifecycle, DuplicateMapsDaysAndCopiesArtists)
     source.profile.selectedDayID = source.profile.days.at(1).id;
     source.profile.logoData = QByteArray("logo");
     source.profile.stages = {QStringLiteral("MAIN")};
-    source.profile.technicalDocuments = QList<ArtistDocument>{};
+    source.profile.technicalDocuments = QList<ArtistDocument> {};
     const Artist onDay = fullArtist(QStringLiteral("on day"), source.profile.days.at(2).id);
     const Artist noDay = makeArtist(QStringLiteral("no day"), QStringLiteral("S"), std::nullopt);
     const Artist strayDay = makeArtist(QStringLiteral("stray"), QStringLiteral("S"), QUuid::createUuid());
@@ -60,7 +60,7 @@ TEST_F(StoreLifecycle, DuplicateMapsDaysAndCopiesArtists)
     EXPECT_EQ(a.documents, onDay.documents);
     EXPECT_EQ(a.videoContactEmail, onDay.videoContactEmail);
     EXPECT_FALSE(a.nameColor || a.ledUpstage || a.fibre || a.imagSpec || a.linkFOHStage || a.sfxContactEmail
-                 || a.customVideoItems);
+        || a.customVideoItems);
     EXPECT_EQ(savedProjects(), store->projects());
     // The source is untouched.
     EXPECT_EQ(store->projects().at(1), source);
@@ -150,7 +150,7 @@ TEST_F(StoreLifecycle, DeleteNeverLeavesTheListEmpty)
     EXPECT_EQ(savedProjects(), store->projects());
     // Deleting and the new default festival are one undo step.
     store->undo();
-    EXPECT_EQ(store->projects(), (QList<FestivalProject>{a}));
+    EXPECT_EQ(store->projects(), (QList<FestivalProject> {a}));
 }
 
 TEST_F(StoreLifecycle, ArchiveSetSelectsOutsideTheSetOrKeepsTheSelection)

@@ -62,7 +62,7 @@ TEST_F(StoreLoad, UndecodableFileIsKeptByteForByteBeforeTheMigration)
     const QByteArray broken[] = {
         QByteArray("[{\"id\": \"truncated"),
         QByteArray("{\"not\": \"an array\"}"),
-        QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("x")}}}).toJson(),
+        QJsonDocument(QJsonArray {QJsonObject {{QStringLiteral("id"), QStringLiteral("x")}}}).toJson(),
         QByteArray(),
     };
     QStringList kept;
@@ -92,7 +92,7 @@ TEST_F(StoreLoad, ValidFileIsLoadedNotRewrittenAndSelectsTheFirstActiveFestival)
     const QByteArray before = readFile(QStringLiteral("festival-projects.json"));
     const QDateTime mtime = QFileInfo(projectsPath()).lastModified();
     auto store = makeStore();
-    EXPECT_EQ(store->projects(), (QList<FestivalProject>{archived, active1, active2}));
+    EXPECT_EQ(store->projects(), (QList<FestivalProject> {archived, active1, active2}));
     EXPECT_EQ(store->selectedProjectID(), active1.id);
     EXPECT_EQ(readFile(QStringLiteral("festival-projects.json")), before);
     EXPECT_EQ(QFileInfo(projectsPath()).lastModified(), mtime);
@@ -109,7 +109,7 @@ TEST_F(StoreLoad, LegacyFilesMigrateIntoOneFestival)
     const QUuid strayDay = QUuid::createUuid();
     const Artist noDay = makeArtist(QStringLiteral("Sans jour"), QStringLiteral("S"), std::nullopt);
     const Artist withDay = makeArtist(QStringLiteral("Avec jour"), QStringLiteral("S"), strayDay);
-    writeFile(QStringLiteral("artists.json"), QJsonDocument(toJson(QList<Artist>{noDay, withDay})).toJson());
+    writeFile(QStringLiteral("artists.json"), QJsonDocument(toJson(QList<Artist> {noDay, withDay})).toJson());
     writeFile(QStringLiteral("festival-profile.json"), QJsonDocument(toJson(profile)).toJson());
 
     auto store = makeStore();
@@ -132,9 +132,8 @@ TEST_F(StoreLoad, LegacyFilesMigrateIntoOneFestival)
 TEST_F(StoreLoad, LegacyFallbacks)
 {
     // A profile without days still gets "Jour 1"; an undecodable artists file gives no artists.
-    QJsonObject profile{{QStringLiteral("name"), QStringLiteral("OLD")},
-                        {QStringLiteral("location"), QStringLiteral("Nantes")},
-                        {QStringLiteral("date"), 770000000.0}};
+    QJsonObject profile {{QStringLiteral("name"), QStringLiteral("OLD")},
+        {QStringLiteral("location"), QStringLiteral("Nantes")}, {QStringLiteral("date"), 770000000.0}};
     writeFile(QStringLiteral("festival-profile.json"), QJsonDocument(profile).toJson());
     writeFile(QStringLiteral("artists.json"), "[{\"name\": 1}]");
     auto store = makeStore();
@@ -149,7 +148,7 @@ TEST_F(StoreLoad, LegacyFallbacks)
     StoreFixture second;
     second.writeFile(QStringLiteral("festival-profile.json"), "{\"location\": \"x\"}");
     const Artist a = makeArtist(QStringLiteral("A"), QStringLiteral("S"), std::nullopt);
-    second.writeFile(QStringLiteral("artists.json"), QJsonDocument(toJson(QList<Artist>{a})).toJson());
+    second.writeFile(QStringLiteral("artists.json"), QJsonDocument(toJson(QList<Artist> {a})).toJson());
     auto store2 = second.makeStore();
     const FestivalProject q = store2->currentProject();
     EXPECT_EQ(q.profile.name, QStringLiteral("NOUVEAU FESTIVAL"));
@@ -163,7 +162,8 @@ TEST_F(StoreLoad, SavedFileIsPrettySortedAndMatchesAFreshEncodingAfterEdits)
     festival.profile.logoData = QByteArray(5000, 'L');
     festival.profile.operatorLogoData = QByteArray(3000, 'O');
     for (int i = 0; i < 5; ++i)
-        festival.artists.append(fullArtist(QStringLiteral("A%1 \"quoted\"\n").arg(i), festival.profile.days.first().id));
+        festival.artists.append(
+            fullArtist(QStringLiteral("A%1 \"quoted\"\n").arg(i), festival.profile.days.first().id));
     FestivalProject second = makeFestival(QStringLiteral("G"));
     second.artists.append(makeArtist(QStringLiteral("B"), QStringLiteral("S"), std::nullopt));
     writeProjects({festival, second});
@@ -204,11 +204,10 @@ TEST_F(StoreLoad, SavedFileIsPrettySortedAndMatchesAFreshEncodingAfterEdits)
 
 TEST(PrettyJson, WritesValidJsonThatReadsBackTheSame)
 {
-    QJsonObject object{{QStringLiteral("b"), QJsonArray{}},
-                       {QStringLiteral("a"), QJsonObject{}},
-                       {QStringLiteral("text"), QStringLiteral("\"\\/\b\f\n\r\t\x01 é 𝄞 \u2028")},
-                       {QStringLiteral("numbers"), QJsonArray{0.1, -2.5e-9, 786000000.123456789, 1e300, -7.0, 0}},
-                       {QStringLiteral("nested"), QJsonArray{QJsonObject{{QStringLiteral("x"), true}}, QJsonValue::Null}}};
+    QJsonObject object {{QStringLiteral("b"), QJsonArray {}}, {QStringLiteral("a"), QJsonObject {}},
+        {QStringLiteral("text"), QStringLiteral("\"\\/\b\f\n\r\t\x01 é 𝄞 \u2028")},
+        {QStringLiteral("numbers"), QJsonArray {0.1, -2.5e-9, 786000000.123456789, 1e300, -7.0, 0}},
+        {QStringLiteral("nested"), QJsonArray {QJsonObject {{QStringLiteral("x"), true}}, QJsonValue::Null}}};
     const QByteArray bytes = prettyJson(object);
     QJsonParseError error;
     const QJsonDocument back = QJsonDocument::fromJson(bytes, &error);
@@ -233,4 +232,20 @@ TEST_F(StoreLoad, FailedSaveKeepsThePreviousFileAndTheChangeInMemory)
     store->createProject();
     EXPECT_EQ(savedProjects(), store->projects());
     EXPECT_EQ(store->projects().size(), 3);
+}
+
+TEST_F(StoreLoad, FileThatCannotBeOpenedIsMovedAsideNotReplaced)
+{
+    writeProjects({makeFestival(QStringLiteral("kept"))});
+    const QByteArray bytes = readFile(QStringLiteral("festival-projects.json"));
+    QFile::setPermissions(projectsPath(), QFileDevice::Permissions());
+    QFile probe(projectsPath());
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not apply to this user";
+    auto store = makeStore();
+    expectOneDefaultFestival(*store, clocks);
+    const QStringList aside = asideFiles(folder.path());
+    ASSERT_EQ(aside.size(), 1);
+    QFile::setPermissions(path(aside.first()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readFile(aside.first()), bytes);
 }

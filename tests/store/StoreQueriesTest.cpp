@@ -39,7 +39,7 @@ TEST_F(StoreQueries, CurrentProjectFallbacks)
     FestivalProfile changed = a.profile;
     changed.name = QStringLiteral("changed");
     store->updateCurrentProfile(changed);
-    EXPECT_EQ(store->projects(), (QList<FestivalProject>{a, b}));
+    EXPECT_EQ(store->projects(), (QList<FestivalProject> {a, b}));
     EXPECT_FALSE(QFile::exists(projectsPath()));
     EXPECT_EQ(store->undoDepth(), 0);
 
@@ -96,8 +96,8 @@ TEST_F(StoreQueries, ActiveAndArchivedSplitInListOrder)
     const FestivalProject d = makeFestival(QStringLiteral("D"));
     writeProjects({a, b, c, d});
     auto store = makeStore();
-    EXPECT_EQ(store->activeProjects(), (QList<FestivalProject>{b, d}));
-    EXPECT_EQ(store->archivedProjects(), (QList<FestivalProject>{a, c}));
+    EXPECT_EQ(store->activeProjects(), (QList<FestivalProject> {b, d}));
+    EXPECT_EQ(store->archivedProjects(), (QList<FestivalProject> {a, c}));
 }
 
 TEST_F(StoreQueries, ArtistsOfTheSelectedDay)
@@ -106,8 +106,8 @@ TEST_F(StoreQueries, ArtistsOfTheSelectedDay)
     const QUuid day1 = f.profile.days.at(0).id;
     const QUuid day2 = f.profile.days.at(1).id;
     f.artists = {makeArtist(QStringLiteral("d1"), QStringLiteral("S"), day1),
-                 makeArtist(QStringLiteral("none"), QStringLiteral("S"), std::nullopt),
-                 makeArtist(QStringLiteral("d2"), QStringLiteral("S"), day2)};
+        makeArtist(QStringLiteral("none"), QStringLiteral("S"), std::nullopt),
+        makeArtist(QStringLiteral("d2"), QStringLiteral("S"), day2)};
     const struct
     {
         std::optional<QUuid> selected;
@@ -133,20 +133,19 @@ TEST_F(StoreQueries, AvailableStagesOrderAndDuplicates)
     FestivalProject f = makeFestival(QStringLiteral("F"), 2);
     const QUuid day1 = f.profile.days.at(0).id;
     f.artists = {makeArtist(QStringLiteral("1"), QStringLiteral("scène b"), day1),
-                 makeArtist(QStringLiteral("2"), QStringLiteral("Scène B"), day1),
-                 makeArtist(QStringLiteral("3"), QStringLiteral("Sce\u0300ne"), day1),
-                 makeArtist(QStringLiteral("4"), QStringLiteral("Other day"), f.profile.days.at(1).id),
-                 makeArtist(QStringLiteral("5"), QStringLiteral("Scene"), std::nullopt),
-                 makeArtist(QStringLiteral("6"), QString(), day1)};
+        makeArtist(QStringLiteral("2"), QStringLiteral("Scène B"), day1),
+        makeArtist(QStringLiteral("3"), QStringLiteral("Sce\u0300ne"), day1),
+        makeArtist(QStringLiteral("4"), QStringLiteral("Other day"), f.profile.days.at(1).id),
+        makeArtist(QStringLiteral("5"), QStringLiteral("Scene"), std::nullopt),
+        makeArtist(QStringLiteral("6"), QString(), day1)};
     f.profile.stages = {QStringLiteral("Scène B"), QStringLiteral("Scène"), QStringLiteral("Zèbre"),
-                        QStringLiteral("Ébène"), QStringLiteral("MAIN")};
+        QStringLiteral("Ébène"), QStringLiteral("MAIN")};
     writeProjects({f});
     auto store = makeStore();
     // Scalar order of the composed form: upper before lower, plain before accented.
     EXPECT_EQ(store->availableStages(),
-              (QStringList{QString(), QStringLiteral("MAIN"), QStringLiteral("Scene"), QStringLiteral("Sce\u0300ne"),
-                           QStringLiteral("Scène B"), QStringLiteral("Zèbre"), QStringLiteral("scène b"),
-                           QStringLiteral("Ébène")}));
+        (QStringList {QString(), QStringLiteral("MAIN"), QStringLiteral("Scene"), QStringLiteral("Sce\u0300ne"),
+            QStringLiteral("Scène B"), QStringLiteral("Zèbre"), QStringLiteral("scène b"), QStringLiteral("Ébène")}));
 }
 
 TEST_F(StoreQueries, VisibleArtistsFollowTheStageFilterExactly)
@@ -154,9 +153,9 @@ TEST_F(StoreQueries, VisibleArtistsFollowTheStageFilterExactly)
     FestivalProject f = makeFestival(QStringLiteral("F"));
     const QUuid day = f.profile.days.first().id;
     f.artists = {makeArtist(QStringLiteral("a"), QStringLiteral("Main"), day),
-                 makeArtist(QStringLiteral("b"), QStringLiteral("MAIN"), day),
-                 makeArtist(QStringLiteral("c"), QStringLiteral("Main "), day),
-                 makeArtist(QStringLiteral("d"), QStringLiteral("Main"), QUuid::createUuid())};
+        makeArtist(QStringLiteral("b"), QStringLiteral("MAIN"), day),
+        makeArtist(QStringLiteral("c"), QStringLiteral("Main "), day),
+        makeArtist(QStringLiteral("d"), QStringLiteral("Main"), QUuid::createUuid())};
     writeProjects({f});
     auto store = makeStore();
     const struct

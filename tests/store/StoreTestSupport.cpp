@@ -45,7 +45,7 @@ void StoreFixture::writeProjects(const QList<FestivalProject> &projects) const
 
 FestivalDay makeDay(const QString &name, ReferenceSeconds date)
 {
-    return FestivalDay{QUuid::createUuid(), name, date};
+    return FestivalDay {QUuid::createUuid(), name, date};
 }
 
 FestivalProject makeFestival(const QString &name, int dayCount, bool archived)
@@ -65,8 +65,8 @@ FestivalProject makeFestival(const QString &name, int dayCount, bool archived)
     return p;
 }
 
-Artist makeArtist(const QString &name, const QString &stage, const std::optional<QUuid> &dayID,
-                  const QString &showStart)
+Artist makeArtist(
+    const QString &name, const QString &stage, const std::optional<QUuid> &dayID, const QString &showStart)
 {
     Artist a;
     a.id = QUuid::createUuid();
@@ -108,17 +108,16 @@ Artist fullArtist(const QString &name, const std::optional<QUuid> &dayID)
     a.videoContactEmail = QStringLiteral("v@example.org");
     a.riderReceived = true;
     a.patchReceived = false;
-    a.documents = QList<ArtistDocument>{ArtistDocument{QUuid::createUuid(), QStringLiteral("rider.pdf"),
-                                                       QStringLiteral("X-rider.pdf"), ArtistDocumentKind::rider,
-                                                       786000000.5, std::nullopt}};
-    a.customVideoItems = QStringList{QStringLiteral("retour")};
-    a.customSignalItems = QStringList{QStringLiteral("Dante")};
-    for (auto member : {&Artist::linkFOHStage, &Artist::linkFOHLED, &Artist::linkStageLED, &Artist::audioNotes,
-                        &Artist::lightNotes, &Artist::riggingNotes, &Artist::sfxNotes, &Artist::audioContactName,
-                        &Artist::audioContactPhone, &Artist::audioContactEmail, &Artist::lightContactName,
-                        &Artist::lightContactPhone, &Artist::lightContactEmail, &Artist::riggingContactName,
-                        &Artist::riggingContactPhone, &Artist::riggingContactEmail, &Artist::sfxContactName,
-                        &Artist::sfxContactPhone, &Artist::sfxContactEmail})
+    a.documents = QList<ArtistDocument> {ArtistDocument {QUuid::createUuid(), QStringLiteral("rider.pdf"),
+        QStringLiteral("X-rider.pdf"), ArtistDocumentKind::rider, 786000000.5, std::nullopt}};
+    a.customVideoItems = QStringList {QStringLiteral("retour")};
+    a.customSignalItems = QStringList {QStringLiteral("Dante")};
+    for (auto member :
+        {&Artist::linkFOHStage, &Artist::linkFOHLED, &Artist::linkStageLED, &Artist::audioNotes, &Artist::lightNotes,
+            &Artist::riggingNotes, &Artist::sfxNotes, &Artist::audioContactName, &Artist::audioContactPhone,
+            &Artist::audioContactEmail, &Artist::lightContactName, &Artist::lightContactPhone,
+            &Artist::lightContactEmail, &Artist::riggingContactName, &Artist::riggingContactPhone,
+            &Artist::riggingContactEmail, &Artist::sfxContactName, &Artist::sfxContactPhone, &Artist::sfxContactEmail})
         a.*member = QStringLiteral("set");
     return a;
 }

@@ -48,7 +48,7 @@ public:
 FestivalDay makeDay(const QString &name, ReferenceSeconds date);
 FestivalProject makeFestival(const QString &name, int dayCount = 1, bool archived = false);
 Artist makeArtist(const QString &name, const QString &stage, const std::optional<QUuid> &dayID,
-                  const QString &showStart = QStringLiteral("21:00"));
+    const QString &showStart = QStringLiteral("21:00"));
 // An artist with every optional field set.
 Artist fullArtist(const QString &name, const std::optional<QUuid> &dayID);
 

@@ -21,10 +21,7 @@ protected:
         store = makeStore();
         artistID = f.artists.first().id;
     }
-    void rename(const QString &name)
-    {
-        store->updateArtistStringField(artistID, ArtistTextField::name, name);
-    }
+    void rename(const QString &name) { store->updateArtistStringField(artistID, ArtistTextField::name, name); }
     QString name() const { return store->currentProject().artists.first().name; }
 
     std::unique_ptr<FestivalStore> store;
