@@ -3,7 +3,9 @@
 # (one worker) serving a static JSON file of the same size, both on loopback,
 # measured by wrk in the same run: 4 connections, "Connection: close", 5 s per
 # run, two runs each, alternating. Builds the bench host in build-bench/.
+# Usage: bench/http.sh [path]   (default /status; any GET route of the API)
 set -euo pipefail
+route=${1:-/status}
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
@@ -42,11 +44,11 @@ wait_for() {
 app_port=$(pick_port 18901)
 "$build/bench/bench_http_host" "$app_port" >"$work/host.log" 2>&1 &
 host_pid=$!
-wait_for "http://127.0.0.1:$app_port/status"
+wait_for "http://127.0.0.1:$app_port$route"
 
 nginx_port=$(pick_port $((app_port + 1)))
 mkdir -p "$work/www" "$work/temp"
-curl -s "http://127.0.0.1:$app_port/status" >"$work/www/status"
+curl -s "http://127.0.0.1:$app_port$route" >"$work/www/body.json"
 cat >"$work/nginx.conf" <<CONF
 daemon off;
 master_process off;
@@ -64,21 +66,21 @@ http {
   server {
     listen 127.0.0.1:$nginx_port;
     root $work/www;
-    location = /status { default_type "application/json; charset=utf-8"; }
+    location / { default_type "application/json; charset=utf-8"; try_files /body.json =404; }
   }
 }
 CONF
 "$nginx_bin" -p "$work" -e "$work/nginx-error.log" -c "$work/nginx.conf" &
 nginx_pid=$!
-wait_for "http://127.0.0.1:$nginx_port/status"
+wait_for "http://127.0.0.1:$nginx_port$route"
 
-body_bytes=$(wc -c <"$work/www/status")
-echo "GET /status body: $body_bytes bytes (app port $app_port, nginx port $nginx_port)"
+body_bytes=$(wc -c <"$work/www/body.json")
+echo "GET $route body: $body_bytes bytes (app port $app_port, nginx port $nginx_port)"
 
 # wrk prints "Requests/sec: N" and, with --latency, "99%  <value><unit>".
 run_wrk() {
   local out
-  out=$(wrk -t2 -c4 -d5s -H "Connection: close" --latency "http://127.0.0.1:$1/status")
+  out=$(wrk -t2 -c4 -d5s -H "Connection: close" --latency "http://127.0.0.1:$1$route")
   if grep -qE 'Non-2xx|Socket errors' <<<"$out"; then
     grep -E 'Non-2xx|Socket errors' <<<"$out" >&2
   fi

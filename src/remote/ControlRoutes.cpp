@@ -79,19 +79,23 @@ QString statusJSON(const FestivalStore &store, const QDateTime &now)
 {
     const QList<Artist> artists = store.artistsForSelectedDay();
 
+    // Compared in UTC: every comparison of local date-times asks the C
+    // library for the zone again.
+    const QDateTime nowUTC = now.toUTC();
     std::optional<Artist> onAir;
     QList<std::pair<Artist, QDateTime>> upcoming;
     for (const Artist &artist : artists) {
-        const auto start = dateForTime(artist.showStart, now);
-        if (!start)
+        const auto localStart = dateForTime(artist.showStart, now);
+        if (!localStart)
             continue;
-        if (!onAir && *start <= now) {
-            const auto end = dateForTime(artist.showEnd, now, start);
-            if (end && now < *end)
+        const QDateTime start = localStart->toUTC();
+        if (!onAir && start <= nowUTC) {
+            const auto end = dateForTime(artist.showEnd, now, localStart);
+            if (end && nowUTC < end->toUTC())
                 onAir = artist;
         }
-        if (*start >= now)
-            upcoming.append({artist, *start});
+        if (start >= nowUTC)
+            upcoming.append({artist, start});
     }
     sortByStartDate(upcoming);
     const std::optional<Artist> next =
