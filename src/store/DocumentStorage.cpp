@@ -138,4 +138,16 @@ QString copyIntoDocumentsFolder(const QString &sourcePath, const QString &folder
     return {};
 }
 
+void copyStoredDocuments(QList<ArtistDocument> &documents, const QString &fromFolder, const QString &toFolder)
+{
+    for (ArtistDocument &document : documents) {
+        const auto source = storedFilePath(fromFolder, document.storedFilename);
+        if (!source || !QFileInfo(*source).isFile())
+            continue;
+        const QString storedName = newStoredFilename(document.originalName.section(u'/', -1));
+        if (copyIntoDocumentsFolder(*source, toFolder, storedName).isEmpty())
+            document.storedFilename = storedName;
+    }
+}
+
 } // namespace scenovo

@@ -50,6 +50,12 @@ std::optional<QString> storedFilePath(const QString &folder, const QString &stor
 // an empty text on success.
 QString copyIntoDocumentsFolder(const QString &sourcePath, const QString &folder, const QString &storedFilename);
 
+// Copies each record's stored file from `fromFolder` into `toFolder` under a
+// fresh stored name and points the record at it, so two records never share
+// one file. A record whose file is gone or cannot be copied keeps its name and
+// so reads as missing in `toFolder`.
+void copyStoredDocuments(QList<ArtistDocument> &documents, const QString &fromFolder, const QString &toFolder);
+
 // The outcome of adding a document: the record, or why not.
 struct DocumentAddResult
 {

@@ -430,9 +430,12 @@ QUuid FestivalStore::duplicateProject()
         if (artist.festivalDayID && dayMap.contains(*artist.festivalDayID))
             day = dayMap.value(*artist.festivalDayID);
         artists.append(copiedArtist(artist, QUuid::createUuid(), day));
+        giveCopyItsOwnFiles(artists.last(), artist.id);
     }
 
-    const FestivalProject project {QUuid::createUuid(), profile, artists, now()};
+    const QUuid projectID = QUuid::createUuid();
+    giveCopyItsOwnFiles(profile, source.id, projectID);
+    const FestivalProject project {projectID, profile, artists, now()};
     QList<FestivalProject> projects = m_projects;
     projects.append(project);
     storeChangedProjects(std::move(projects));
@@ -643,6 +646,7 @@ std::optional<QUuid> FestivalStore::duplicateArtist(const QUuid &artistID)
         return std::nullopt;
     Artist copy = copiedArtist(*source, QUuid::createUuid(), source->festivalDayID);
     copy.name += kCopySuffix;
+    giveCopyItsOwnFiles(copy, source->id);
 
     QList<FestivalProject> projects = m_projects;
     projects[i].artists.append(copy);

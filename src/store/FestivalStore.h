@@ -5,12 +5,15 @@
 #include "platform/Clock.h"
 #include "platform/StoreFolder.h"
 #include "store/ArtistFields.h"
+#include "store/DocumentStorage.h"
+#include "store/FestivalArchive.h"
 
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
@@ -120,6 +123,26 @@ public:
     // The profile of a new festival, dated now.
     FestivalProfile defaultProfile() const;
 
+    // ---- documents of the selected festival ----
+
+    // Copies the file into the artist's documents folder and records it; a
+    // name holding "rider" or "patch" also marks that document as received.
+    DocumentAddResult addArtistDocument(const QUrl &sourceFile, const QUuid &artistID, const QString &department);
+    void removeArtistDocument(const ArtistDocument &document, const QUuid &artistID);
+    // The folder of a festival's documents of one category; creates nothing.
+    QUrl festivalDocumentsFolder(FestivalDocumentCategory category, const FestivalProject &project) const;
+    DocumentAddResult addFestivalDocument(const QUrl &sourceFile, FestivalDocumentCategory category);
+    void removeFestivalDocument(const ArtistDocument &document, FestivalDocumentCategory category);
+    // Where a recorded document's file is, to open it; none when its stored
+    // name is not one plain file name or the file is gone.
+    std::optional<QString> artistDocumentPath(const ArtistDocument &document, const QUuid &artistID) const;
+    std::optional<QString> festivalDocumentPath(const ArtistDocument &document, FestivalDocumentCategory category,
+                                                const FestivalProject &project) const;
+
+    // The festival's ".kvxfestival" archive in a private temporary folder.
+    // Changes nothing in the store.
+    FestivalArchiveResult exportFestivalArchive(const FestivalProject &project) const;
+
 Q_SIGNALS:
     void projectsChanged();
     void selectedProjectIDChanged();
@@ -144,6 +167,12 @@ private:
 
     // The copy of an artist made by both duplicate operations.
     Artist copiedArtist(const Artist &source, const QUuid &newID, const std::optional<QUuid> &dayID) const;
+    // A copy owns its stored files: the documents of `copy` get copies of the
+    // source artist's files under fresh stored names in the copy's folder.
+    void giveCopyItsOwnFiles(Artist &copy, const QUuid &sourceArtistID) const;
+    void giveCopyItsOwnFiles(FestivalProfile &copy, const QUuid &sourceProjectID, const QUuid &copyProjectID) const;
+    QString artistFolder(const QUuid &artistID) const;
+    QString festivalFolder(const QUuid &projectID, FestivalDocumentCategory category) const;
 
     QString m_storeFolder;
     QString m_projectsPath;

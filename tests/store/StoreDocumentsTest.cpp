@@ -1,0 +1,259 @@
+#include "StoreTestSupport.h"
+
+#include "platform/UuidText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace scenovo;
+using namespace scenovo::test;
+
+namespace {
+
+class StoreDocuments : public ::testing::Test, protected StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        FestivalProject festival = makeFestival(QStringLiteral("Nuits"));
+        artist = makeArtist(QStringLiteral("Alpha"), QStringLiteral("MAIN STAGE"), festival.profile.days.first().id);
+        festival.artists = {artist};
+        other = makeFestival(QStringLiteral("Autre"));
+        stranger = makeArtist(QStringLiteral("Beta"), QStringLiteral("MAIN STAGE"), std::nullopt);
+        other.artists = {stranger};
+        writeProjects({festival, other});
+        store = makeStore();
+        festivalID = festival.id;
+        ASSERT_EQ(store->selectedProjectID(), festivalID);
+    }
+
+    QUrl source(const QString &name, const QByteArray &bytes = "content")
+    {
+        QDir().mkpath(path(QStringLiteral("incoming")));
+        writeFile(QStringLiteral("incoming/") + name, bytes);
+        return QUrl::fromLocalFile(path(QStringLiteral("incoming/") + name));
+    }
+    Artist stored(const QUuid &id) const { return *store->artistWithID(id); }
+    QString artistFile(const QUuid &artistID, const QString &storedName) const
+    {
+        return store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(artistID) + QLatin1Char('/')
+            + storedName;
+    }
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<FestivalStore> store;
+    Artist artist;
+    Artist stranger;
+    FestivalProject other;
+    QUuid festivalID;
+};
+
+} // namespace
+
+TEST_F(StoreDocuments, AddingCopiesTheFileAndSetsReceivedFlagsFromTheName)
+{
+    const struct {
+        const char *name;
+        ArtistDocumentKind kind;
+        std::optional<bool> rider;
+        std::optional<bool> patch;
+    } cases[] = {
+        {"Rider FINAL.pdf", ArtistDocumentKind::rider, true, std::nullopt},
+        {"patch-rider.pdf", ArtistDocumentKind::rider, true, true},
+        {"rider.xlsx", ArtistDocumentKind::spreadsheet, true, std::nullopt},
+        {"plan.pdf", ArtistDocumentKind::other, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        const QString name = QString::fromLatin1(c.name);
+        QSignalSpy saves(store.get(), &FestivalStore::projectsChanged);
+        const DocumentAddResult result = store->addArtistDocument(source(name), artist.id, QStringLiteral("audio"));
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
+        EXPECT_EQ(result.document->kind, c.kind) << c.name;
+        EXPECT_EQ(result.document->originalName, name);
+        EXPECT_EQ(result.document->department, QStringLiteral("audio"));
+        EXPECT_EQ(result.document->addedAt, clocks.now());
+        const Artist after = stored(artist.id);
+        ASSERT_TRUE(after.documents.has_value());
+        EXPECT_EQ(*after.documents, QList<ArtistDocument>{*result.document});
+        EXPECT_EQ(after.riderReceived, c.rider) << c.name;
+        EXPECT_EQ(after.patchReceived, c.patch) << c.name;
+        EXPECT_EQ(contentOf(artistFile(artist.id, result.document->storedFilename)), QByteArray("content"));
+        // Everything reached the file and folds into one undo step.
+        EXPECT_EQ(savedProjects()->first().artists.first(), after);
+        EXPECT_EQ(store->undoDepth(), 1);
+    }
+}
+
+TEST_F(StoreDocuments, ColonsInTheNameAndTwoAdditionsOfOneFile)
+{
+    const QUrl url = source(QStringLiteral("10:30 rider.pdf"));
+    const auto first = store->addArtistDocument(url, artist.id, QStringLiteral("video"));
+    const auto second = store->addArtistDocument(url, artist.id, QStringLiteral("video"));
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_TRUE(first.document->storedFilename.endsWith(QStringLiteral("-10-30 rider.pdf")));
+    EXPECT_EQ(first.document->originalName, QStringLiteral("10:30 rider.pdf"));
+    EXPECT_NE(first.document->storedFilename, second.document->storedFilename);
+    EXPECT_EQ(stored(artist.id).documents->size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(artistFile(artist.id, second.document->storedFilename)));
+}
+
+TEST_F(StoreDocuments, ArtistOfAnotherFestivalIsNotFoundAndNothingIsCreated)
+{
+    const QByteArray before = readFile(QStringLiteral("festival-projects.json"));
+    const auto result = store->addArtistDocument(source(QStringLiteral("rider.pdf")), stranger.id, QStringLiteral("video"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, DocumentStoreError::artistNotFound);
+    EXPECT_EQ(result.message(), QStringLiteral("Artiste introuvable."));
+    EXPECT_FALSE(QFileInfo::exists(store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(stranger.id)));
+    EXPECT_EQ(readFile(QStringLiteral("festival-projects.json")), before);
+    EXPECT_FALSE(store->canUndo());
+}
+
+TEST_F(StoreDocuments, AMissingSourceReportsTheFileErrorAndStoresNothing)
+{
+    const auto result = store->addArtistDocument(QUrl::fromLocalFile(path(QStringLiteral("nope.pdf"))), artist.id,
+                                                 QStringLiteral("video"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error.has_value());
+    EXPECT_FALSE(result.message().isEmpty());
+    EXPECT_FALSE(stored(artist.id).documents.has_value());
+    EXPECT_FALSE(store->canUndo());
+}
+
+TEST_F(StoreDocuments, RemovingDeletesTheFileOrJustTheRecordWhenTheFileIsGone)
+{
+    const auto a = store->addArtistDocument(source(QStringLiteral("a.pdf")), artist.id, QStringLiteral("video"));
+    const auto b = store->addArtistDocument(source(QStringLiteral("b.pdf")), artist.id, QStringLiteral("video"));
+    ASSERT_TRUE(a.ok() && b.ok());
+    const QString fileA = artistFile(artist.id, a.document->storedFilename);
+    store->removeArtistDocument(*a.document, artist.id);
+    EXPECT_FALSE(QFileInfo::exists(fileA));
+    EXPECT_EQ(*stored(artist.id).documents, QList<ArtistDocument>{*b.document});
+
+    ASSERT_TRUE(QFile::remove(artistFile(artist.id, b.document->storedFilename)));
+    store->removeArtistDocument(*b.document, artist.id);
+    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
+    EXPECT_EQ(savedProjects()->first().artists.first().documents, QList<ArtistDocument>{});
+}
+
+TEST_F(StoreDocuments, RemovingFromAnAbsentListStoresAnEmptyList)
+{
+    clocks.advance(5);
+    store->removeArtistDocument(ArtistDocument{}, artist.id);
+    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
+    EXPECT_TRUE(store->canUndo());
+    EXPECT_EQ(savedProjects()->first().artists.first().documents, QList<ArtistDocument>{});
+}
+
+TEST_F(StoreDocuments, AHostileStoredNameNeverTouchesAFileOutsideTheFolder)
+{
+    writeFile(QStringLiteral("keep.txt"), "precious");
+    ArtistDocument hostile;
+    hostile.id = QUuid::createUuid();
+    hostile.storedFilename = QStringLiteral("../../keep.txt");
+    Artist withHostile = artist;
+    withHostile.documents = QList<ArtistDocument>{hostile};
+    FestivalProject festival = store->currentProject();
+    festival.artists = {withHostile};
+    writeProjects({festival, other});
+    store = makeStore();
+
+    EXPECT_EQ(store->artistDocumentPath(hostile, artist.id), std::nullopt);
+    store->removeArtistDocument(hostile, artist.id);
+    EXPECT_EQ(readFile(QStringLiteral("keep.txt")), QByteArray("precious"));
+    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
+
+    ArtistDocument slash = hostile;
+    slash.storedFilename = path(QStringLiteral("keep.txt"));
+    store->removeFestivalDocument(slash, FestivalDocumentCategory::technical);
+    EXPECT_EQ(readFile(QStringLiteral("keep.txt")), QByteArray("precious"));
+}
+
+TEST_F(StoreDocuments, FestivalDocumentsByCategory)
+{
+    const auto technical = store->addFestivalDocument(source(QStringLiteral("plan.pdf")), FestivalDocumentCategory::technical);
+    const auto mapping = store->addFestivalDocument(source(QStringLiteral("map.png")), FestivalDocumentCategory::pixelMapping);
+    ASSERT_TRUE(technical.ok() && mapping.ok());
+    EXPECT_FALSE(technical.document->department.has_value());
+    const FestivalProject current = store->currentProject();
+    EXPECT_EQ(current.profile.technicalDocuments, QList<ArtistDocument>{*technical.document});
+    EXPECT_EQ(current.profile.pixelMappingDocuments, QList<ArtistDocument>{*mapping.document});
+    EXPECT_FALSE(current.profile.visuals3D.has_value());
+
+    const QUrl folder = store->festivalDocumentsFolder(FestivalDocumentCategory::pixelMapping, current);
+    EXPECT_TRUE(folder.toLocalFile().endsWith(QStringLiteral("/Documents/festival-") + uuidText(current.id)
+                                              + QStringLiteral("-pixelMapping/")));
+    const auto path = store->festivalDocumentPath(*mapping.document, FestivalDocumentCategory::pixelMapping, current);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(contentOf(*path), QByteArray("content"));
+
+    store->removeFestivalDocument(*mapping.document, FestivalDocumentCategory::pixelMapping);
+    EXPECT_FALSE(QFileInfo::exists(*path));
+    EXPECT_EQ(store->currentProject().profile.pixelMappingDocuments, QList<ArtistDocument>{});
+}
+
+TEST_F(StoreDocuments, ADuplicatedArtistOwnsCopiesOfTheFiles)
+{
+    const auto added = store->addArtistDocument(source(QStringLiteral("rider.pdf"), "rider bytes"), artist.id,
+                                                QStringLiteral("video"));
+    ASSERT_TRUE(added.ok());
+    const auto copyID = store->duplicateArtist(artist.id);
+    ASSERT_TRUE(copyID.has_value());
+    const ArtistDocument copied = stored(*copyID).documents->first();
+    EXPECT_NE(copied.storedFilename, added.document->storedFilename);
+
+    store->removeArtistDocument(*added.document, artist.id);
+    const auto copyPath = store->artistDocumentPath(copied, *copyID);
+    ASSERT_TRUE(copyPath.has_value());
+    EXPECT_EQ(contentOf(*copyPath), QByteArray("rider bytes"));
+    EXPECT_TRUE(copyPath->contains(artistDocumentsFolderName(*copyID)));
+}
+
+TEST_F(StoreDocuments, ADuplicatedFestivalOwnsCopiesOfAllItsFiles)
+{
+    const auto artistDoc = store->addArtistDocument(source(QStringLiteral("patch.pdf"), "patch"), artist.id,
+                                                    QStringLiteral("video"));
+    const auto festivalDoc = store->addFestivalDocument(source(QStringLiteral("3d.png"), "3d"),
+                                                        FestivalDocumentCategory::visuals3D);
+    ASSERT_TRUE(artistDoc.ok() && festivalDoc.ok());
+    const QUuid copyID = store->duplicateProject();
+    ASSERT_EQ(store->selectedProjectID(), copyID);
+    const FestivalProject copy = store->currentProject();
+    const Artist copiedArtist = copy.artists.first();
+    ASSERT_NE(copiedArtist.id, artist.id);
+
+    store->selectProject(festivalID);
+    store->removeArtistDocument(*artistDoc.document, artist.id);
+    store->removeFestivalDocument(*festivalDoc.document, FestivalDocumentCategory::visuals3D);
+
+    const auto artistPath = store->artistDocumentPath(copiedArtist.documents->first(), copiedArtist.id);
+    const auto festivalPath =
+        store->festivalDocumentPath(copy.profile.visuals3D->first(), FestivalDocumentCategory::visuals3D, copy);
+    ASSERT_TRUE(artistPath && festivalPath);
+    EXPECT_EQ(contentOf(*artistPath), QByteArray("patch"));
+    EXPECT_EQ(contentOf(*festivalPath), QByteArray("3d"));
+}
+
+TEST_F(StoreDocuments, ArchiveExportReadsTheStoreFoldersAndChangesNothing)
+{
+    ASSERT_TRUE(store->addArtistDocument(source(QStringLiteral("rider.pdf")), artist.id, QStringLiteral("video")).ok());
+    const QByteArray before = readFile(QStringLiteral("festival-projects.json"));
+    const qsizetype depth = store->undoDepth();
+    const FestivalArchiveResult result = store->exportFestivalArchive(store->currentProject());
+    ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
+    EXPECT_TRUE(result.archivePath.endsWith(QStringLiteral("/Nuits.kvxfestival")));
+    EXPECT_GT(QFileInfo(result.archivePath).size(), 0);
+    EXPECT_EQ(readFile(QStringLiteral("festival-projects.json")), before);
+    EXPECT_EQ(store->undoDepth(), depth);
+    QDir(QFileInfo(result.archivePath).absolutePath()).removeRecursively();
+}
