@@ -4,6 +4,8 @@
 #include "app/FestivalWorkspaceBar.h"
 #include "app/HeaderView.h"
 #include "app/Palette.h"
+#include "app/TourAnchor.h"
+#include "app/TourOverlay.h"
 #include "live/SecondTicker.h"
 #include "live/ShowTimeRules.h"
 #include "platform/NotificationHub.h"
@@ -75,6 +77,8 @@ void MissionControlView::refresh(const QDateTime &now)
     m_header->setNextArtist(m_nextArtist);
     m_header->refresh(now);
     refreshTabs();
+    if (TourOverlay *overlay = tourOverlay())
+        overlay->refresh();
 }
 
 void MissionControlView::refreshNow()
@@ -112,16 +116,32 @@ void MissionControlView::setSelectedMainTab(const QString &key)
         m_tabBar->setSelection(key);
 }
 
+TourOverlay *MissionControlView::tourOverlay() const
+{
+    return static_cast<TourOverlay *>(m_tourOverlay.data());
+}
+
 void MissionControlView::startTour()
 {
     m_tourStepIndex = 0;
     m_isShowingTour = true;
+    if (TourOverlay *overlay = tourOverlay()) {
+        overlay->refresh();
+    } else {
+        // The overlay covers this whole view, so both share one coordinate space.
+        m_tourOverlay = new TourOverlay(
+            this, [this] { return collectTourAnchors(this, this); }, [this] { return m_tourStepIndex; },
+            [this](int index) { m_tourStepIndex = index; }, [this] { finishTour(); });
+    }
     Q_EMIT tourStateChanged();
 }
 
 void MissionControlView::finishTour()
 {
     m_isShowingTour = false;
+    if (TourOverlay *overlay = tourOverlay())
+        overlay->dismiss();
+    m_tourOverlay = nullptr;
     Q_EMIT tourStateChanged();
 }
 

@@ -18,6 +18,7 @@ class DepartmentTabBar;
 class FestivalWorkspaceBar;
 class HeaderView;
 class SecondTicker;
+class TourOverlay;
 
 // The main window's dashboard: the header with the clock and countdown, the
 // workspace bar, the department tabs when the festival has modules, and the
@@ -52,6 +53,8 @@ public:
     // The area under the tabs that shows the selected tab's work.
     QWidget *workArea() const { return m_workArea; }
     SecondTicker *ticker() const { return m_ticker; }
+    // The tour drawn over this view while it is shown.
+    TourOverlay *tourOverlay() const;
 
 Q_SIGNALS:
     void tourStateChanged();
@@ -72,6 +75,7 @@ private:
     FestivalWorkspaceBar *m_workspaceBar = nullptr;
     QWidget *m_tabBarHolder = nullptr;
     DepartmentTabBar *m_tabBar = nullptr;
+    QPointer<QWidget> m_tourOverlay;
     QWidget *m_workArea = nullptr;
 
     std::optional<Artist> m_nextArtist;

@@ -9,6 +9,7 @@
 #include "festivals/ProjectChooserView.h"
 #include "live/ClockCountdownView.h"
 #include "live/MissionControlView.h"
+#include "app/TourOverlay.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -359,8 +360,9 @@ TEST_F(ContentViewTest, FirstDismissalRecordsTheTourAtOnceAndStartsItLater)
     ASSERT_TRUE(tours.wait(3000));
     EXPECT_GE(elapsed.elapsed(), ContentView::kTourDelayMsecs - 5);
     EXPECT_EQ(tours.count(), 1);
-    // Mission Control heard it.
+    // Mission Control heard it and shows the tour over the window.
     EXPECT_TRUE(view->missionControl()->isShowingTour());
+    EXPECT_NE(view->missionControl()->tourOverlay(), nullptr);
 }
 
 TEST_F(ContentViewTest, LaterLaunchesShowTheSheetButNoTour)

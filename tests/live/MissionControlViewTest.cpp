@@ -4,10 +4,13 @@
 #include "app/DepartmentTabs.h"
 #include "app/FestivalWorkspaceBar.h"
 #include "app/HeaderView.h"
+#include "app/LogoDropZone.h"
+#include "app/TourOverlay.h"
 #include "live/ClockCountdownView.h"
 #include "live/MissionControlView.h"
 #include "live/SecondTicker.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace scenovo;
@@ -126,4 +129,40 @@ TEST_F(MissionControlViewTest, TicksWhileOnScreenOnly)
     EXPECT_TRUE(view->ticker()->isActive());
     view->hide();
     EXPECT_FALSE(view->ticker()->isActive());
+}
+
+TEST_F(MissionControlViewTest, TourRunsOverTheViewFromEachStart)
+{
+    view->resize(1380, 820);
+    view->show();
+    hub->postStartTour();
+    TourOverlay *overlay = view->tourOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), view->rect());
+    EXPECT_EQ(overlay->counterLabel()->text(), QStringLiteral("ÉTAPE 1/7"));
+    // Step 1 points at the header's logo column, in the view's coordinates.
+    QWidget *identity = view->header()->festivalLogoZone()->parentWidget();
+    EXPECT_EQ(overlay->currentTarget(), std::optional(QRect(identity->mapTo(view.get(), QPoint(0, 0)),
+                                                            identity->size())));
+
+    for (int i = 0; i < 3; ++i)
+        overlay->nextButton()->click();
+    EXPECT_EQ(view->tourStepIndex(), 3);
+    // The planning's import menu is not on this view yet: the step has no target.
+    EXPECT_FALSE(overlay->currentTarget().has_value());
+
+    // A new start while it runs goes back to the first step.
+    hub->postStartTour();
+    EXPECT_EQ(view->tourOverlay(), overlay);
+    EXPECT_EQ(view->tourStepIndex(), 0);
+    EXPECT_EQ(overlay->counterLabel()->text(), QStringLiteral("ÉTAPE 1/7"));
+
+    overlay->nextButton()->click();
+    overlay->skipButton()->click();
+    EXPECT_FALSE(view->isShowingTour());
+    EXPECT_EQ(view->tourOverlay(), nullptr);
+    EXPECT_EQ(view->tourStepIndex(), 1);
+    hub->postStartTour();
+    ASSERT_NE(view->tourOverlay(), nullptr);
+    EXPECT_EQ(view->tourOverlay()->counterLabel()->text(), QStringLiteral("ÉTAPE 1/7"));
 }
