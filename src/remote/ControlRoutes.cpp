@@ -36,11 +36,11 @@ void selectDayAt(qsizetype index, FestivalProfile profile, FestivalStore &store)
 } // namespace
 
 QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
-                     FestivalStore &store, NotificationHub *notifications, const QDateTime &now)
+                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock)
 {
     if (method == u"GET") {
         if (path == u"/status")
-            return statusJSON(store, now);
+            return statusJSON(store, clock());
         if (path == u"/days")
             return daysJSON(store);
         if (path == u"/scenes")

@@ -2,6 +2,7 @@
 
 #include "model/Artist.h"
 #include "model/FestivalDay.h"
+#include "platform/Clock.h"
 #include "remote/HttpWire.h"
 
 #include <QDateTime>
@@ -20,9 +21,10 @@ class NotificationHub;
 // The control API once a request is reduced to method, path and query: every
 // answer is computed from the store at the moment of the request, and every
 // change goes through the store's updateCurrentProfile. The body is always
-// JSON; an unknown route gives {"error":"not found"}.
+// JSON; an unknown route gives {"error":"not found"}. The clock is read only by
+// the status route: reading the local time is not free.
 QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
-                     FestivalStore &store, NotificationHub *notifications, const QDateTime &now);
+                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock);
 
 // {"festival":…,"day":…,"onAir":…,"next":…} for the selected day at `now`.
 QString statusJSON(const FestivalStore &store, const QDateTime &now);

@@ -66,10 +66,16 @@ public:
 
     ~ControlConnection() override { releaseDescriptor(); }
 
-    void begin(std::chrono::milliseconds headTimeout)
+    // True when the connection is already over: a request that was waiting at
+    // accept time is answered at once, and the caller deletes the connection
+    // without a round through the event loop.
+    bool begin(std::chrono::milliseconds headTimeout)
     {
         m_headTimeout = headTimeout;
+        m_starting = true;
         readHead();
+        m_starting = false;
+        return m_phase == Phase::closed;
     }
 
 protected:
@@ -227,7 +233,8 @@ private:
         m_timer.stop();
         releaseDescriptor();
         m_server->connectionClosed();
-        deleteLater();
+        if (!m_starting)
+            deleteLater();
     }
 
     void releaseDescriptor()
@@ -251,6 +258,7 @@ private:
     QByteArray m_pending;
     qsizetype m_written = 0;
     bool m_linger = false;
+    bool m_starting = false;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     QBasicTimer m_timer;
@@ -367,7 +375,8 @@ void HTTPControlServer::acceptConnection(qintptr descriptor)
     }
     ++m_openConnections;
     auto *connection = new ControlConnection(fd, this);
-    connection->begin(m_headTimeout);
+    if (connection->begin(m_headTimeout))
+        delete connection;
 }
 
 QByteArray HTTPControlServer::handleRequest(QByteArrayView headBytes)
@@ -377,8 +386,8 @@ QByteArray HTTPControlServer::handleRequest(QByteArrayView headBytes)
         return badRequestResponse();
     if (!m_store)
         return httpResponse(HttpStatus::serviceUnavailable, R"({"error":"store not attached"})");
-    const QString body = routeRequest(request->method, request->path, request->query, *m_store,
-                                      m_notifications, m_clock());
+    const QString body =
+        routeRequest(request->method, request->path, request->query, *m_store, m_notifications, m_clock);
     return httpResponse(HttpStatus::ok, body.toUtf8());
 }
 

@@ -60,12 +60,12 @@ protected:
 
     QString get(const QString &path, const QDateTime &now = at(10, 21, 0))
     {
-        return routeRequest(QStringLiteral("GET"), path, {}, store, &hub, now);
+        return routeRequest(QStringLiteral("GET"), path, {}, store, &hub, [now] { return now; });
     }
 
     QString post(const QString &path, const QueryMap &query = {})
     {
-        return routeRequest(QStringLiteral("POST"), path, query, store, &hub, at(10, 21, 0));
+        return routeRequest(QStringLiteral("POST"), path, query, store, &hub, fixedClock);
     }
 
     FestivalProfile profile() const { return store.currentProject().profile; }
@@ -77,6 +77,7 @@ protected:
     FestivalStore store{folder.path(), systemWallClock(), [this] { return monotonicNanoseconds += 1'000'000'000; }};
     NotificationHub hub;
     FestivalProject project;
+    const WallClock fixedClock = [] { return at(10, 21, 0); };
 };
 
 TEST_F(ControlRoutes, StatusFollowsTheFestivalNight)
@@ -274,7 +275,7 @@ TEST_F(ControlRoutes, LiveOpenPostsTheNotification)
     QSignalSpy opened(&hub, &NotificationHub::openBroadcastWindow);
     EXPECT_EQ(post(QStringLiteral("/live/open")), QStringLiteral(R"({"ok":true})"));
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_EQ(routeRequest(QStringLiteral("POST"), QStringLiteral("/live/open"), {}, store, nullptr, at(10, 21, 0)),
+    EXPECT_EQ(routeRequest(QStringLiteral("POST"), QStringLiteral("/live/open"), {}, store, nullptr, fixedClock),
               QStringLiteral(R"({"ok":true})"));
 }
 
@@ -289,7 +290,7 @@ TEST_F(ControlRoutes, AnythingElseIsNotFound)
     };
     for (const auto &[method, path] : requests) {
         SCOPED_TRACE(std::string(method) + " " + path);
-        EXPECT_EQ(routeRequest(QString::fromUtf8(method), QString::fromUtf8(path), {}, store, &hub, at(10, 21, 0)),
+        EXPECT_EQ(routeRequest(QString::fromUtf8(method), QString::fromUtf8(path), {}, store, &hub, fixedClock),
                   QStringLiteral(R"({"error":"not found"})"));
     }
     EXPECT_EQ(opened.count(), 0);
@@ -300,7 +301,7 @@ TEST_F(ControlRoutes, GetIgnoresItsQuery)
 {
     install();
     EXPECT_EQ(routeRequest(QStringLiteral("GET"), QStringLiteral("/days"), {{QStringLiteral("index"), QStringLiteral("2")}},
-                           store, &hub, at(10, 21, 0)),
+                           store, &hub, fixedClock),
               get(QStringLiteral("/days")));
 }
 
