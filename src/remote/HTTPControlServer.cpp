@@ -114,6 +114,9 @@ private:
             }
             const qsizetype headEnd = findHeadEnd(m_buffer, std::max<qsizetype>(0, old - 3));
             if (headEnd >= 0) {
+                // Settled before the route runs: a store observer that spins an
+                // event loop must not bring this connection back here.
+                settle();
                 const QByteArray response = m_server->handleRequest(QByteArrayView(m_buffer).first(headEnd));
                 // A GET carries no body, so nothing more is on its way.
                 answer(response, !m_buffer.startsWith("GET "));
@@ -133,11 +136,16 @@ private:
         enableReading(true);
     }
 
-    void answer(const QByteArray &response, bool linger)
+    void settle()
     {
         m_timer.stop();
         enableReading(false);
         m_phase = Phase::writing;
+    }
+
+    void answer(const QByteArray &response, bool linger)
+    {
+        settle();
         m_pending = response;
         m_written = 0;
         m_linger = linger;
