@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLabel>
+#include <QScrollArea>
+
+class QFormLayout;
+class QVBoxLayout;
+
+namespace scenovo {
+
+// Text in the caption font and the secondary style; the shade is taken again
+// from the surrounding palette whenever the window changes appearance.
+class CaptionLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit CaptionLabel(const QString &text, QWidget *parent = nullptr);
+
+    static constexpr int kCaptionPixelSize = 11;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateShade();
+};
+
+// The page of one settings tab: grouped sections stacked from the top,
+// padded 20 px on every edge, scrolling when the window is too small.
+class SettingsForm : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SettingsForm(QWidget *parent = nullptr);
+
+    // A section under its header; its rows go into the returned layout.
+    QFormLayout *addSection(const QString &header, const QString &objectName = QString());
+
+    static constexpr int kPadding = 20;
+
+private:
+    QVBoxLayout *m_sections = nullptr;
+};
+
+} // namespace scenovo
