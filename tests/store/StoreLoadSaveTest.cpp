@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace scenovo;
 using namespace scenovo::test;
@@ -40,7 +44,75 @@ QStringList asideFiles(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("festival-projects.unreadable-*.json")}, QDir::Files, QDir::Name);
 }
 
+// What the code under test prints on the console (file descriptor 2) while
+// the object lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~ConsoleCapture() { restore(); }
+    QStringList kvxLines()
+    {
+        restore();
+        m_file.seek(0);
+        QStringList lines;
+        for (const QByteArray &line : m_file.readAll().split('\n')) {
+            if (line.startsWith("[KVX] "))
+                lines << QString::fromUtf8(line);
+        }
+        return lines;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
+
+TEST_F(StoreLoad, KeptAsideFileAndFailedSaveEachPrintOneConsoleLineNamingTheFile)
+{
+    writeFile(QStringLiteral("festival-projects.json"), "[{\"broken\"");
+    std::unique_ptr<FestivalStore> store;
+    QStringList lines;
+    {
+        ConsoleCapture console;
+        store = makeStore();
+        lines = console.kvxLines();
+    }
+    const QStringList aside = asideFiles(folder.path());
+    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+    EXPECT_TRUE(lines.first().contains(aside.first())) << qPrintable(lines.first());
+
+    // A folder in place of the file makes the atomic write fail.
+    QFile::remove(projectsPath());
+    ASSERT_TRUE(QDir().mkpath(projectsPath()));
+    {
+        ConsoleCapture console;
+        store->createProject();
+        lines = console.kvxLines();
+    }
+    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+    EXPECT_TRUE(lines.first().contains(projectsPath())) << qPrintable(lines.first());
+    EXPECT_EQ(store->projects().size(), 2);
+}
 
 TEST_F(StoreLoad, MissingOrEmptyFileMigratesToOneDefaultFestivalAndWritesIt)
 {

@@ -54,6 +54,31 @@ TEST_F(StoreUndo, ChangesFoldByTheIntervalSinceTheLastRecordedSnapshot)
     }
 }
 
+TEST_F(StoreUndo, FoldingFollowsTheMonotonicClockWhateverTheWallClockDoes)
+{
+    // A wall-clock step (backwards after a time sync, or forwards) neither
+    // stops recording nor splits a run of quick changes.
+    const struct
+    {
+        double wallStep;
+        double monotonicStep;
+        qsizetype steps;
+    } cases[] = {{-3600, 1.0, 2}, {-0.5, 1.0, 2}, {3600, 0.5, 1}, {3600, 0.8, 1}, {0, 1.0, 2}};
+    for (const auto &c : cases) {
+        StoreFixture f;
+        FestivalProject festival = makeFestival(QStringLiteral("F"));
+        festival.artists.append(makeArtist(QStringLiteral("A"), QStringLiteral("S"), std::nullopt));
+        f.writeProjects({festival});
+        auto s = f.makeStore();
+        const QUuid id = festival.artists.first().id;
+        s->updateArtistStringField(id, ArtistTextField::name, QStringLiteral("B"));
+        f.clocks.wall = f.clocks.wall.addMSecs(qint64(c.wallStep * 1000));
+        f.clocks.monotonic += qint64(c.monotonicStep * 1e9);
+        s->updateArtistStringField(id, ArtistTextField::name, QStringLiteral("C"));
+        EXPECT_EQ(s->undoDepth(), c.steps) << c.wallStep << " " << c.monotonicStep;
+    }
+}
+
 TEST_F(StoreUndo, QuickRunsStillRecordAboutEveryIntervalFromTheLastPushedSnapshot)
 {
     // 0.3 s apart: pushes at t=0 and t=0.9 (0.9 > 0.8 from the push at 0), not at 0.6.
