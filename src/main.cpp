@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/ScenovoApp.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Scenovo"));
-    window.resize(1200, 800);
-    window.show();
-    return app.exec();
+    return scenovo::ScenovoApp::run(argc, argv);
 }

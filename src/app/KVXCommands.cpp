@@ -1,0 +1,243 @@
+#include "app/KVXCommands.h"
+
+#include "platform/NotificationHub.h"
+#include "platform/Settings.h"
+#include "store/FestivalStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace scenovo {
+
+KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, Settings &settings,
+                         std::function<void(const QString &)> openWindow, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_notifications(notifications)
+    , m_settings(settings)
+    , m_openWindow(std::move(openWindow))
+{
+    m_about = addWindowAction(QStringLiteral("aboutAction"), tr("À propos de Scenovo"), QString(),
+                              QStringLiteral("about"));
+    m_settingsWindow = addWindowAction(QStringLiteral("settingsAction"), tr("Réglages…"), QStringLiteral("Ctrl+,"),
+                                       QStringLiteral("settings"));
+    m_quit = addAction(QStringLiteral("quitAction"), tr("Quitter"), QStringLiteral("Ctrl+Q"));
+    connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    m_undo = addAction(QStringLiteral("undoAction"), tr("Annuler"), QStringLiteral("Ctrl+Z"));
+    connect(m_undo, &QAction::triggered, this, [this] { m_store.undo(); });
+    m_redo = addAction(QStringLiteral("redoAction"), tr("Rétablir"), QStringLiteral("Ctrl+Shift+Z"));
+    connect(m_redo, &QAction::triggered, this, [this] { m_store.redo(); });
+    connect(&m_store, &FestivalStore::undoStackChanged, this, &KVXCommands::refreshUndoRedo);
+    connect(&m_store, &FestivalStore::redoStackChanged, this, &KVXCommands::refreshUndoRedo);
+    refreshUndoRedo();
+
+    m_newProject = addAction(QStringLiteral("newProjectAction"), tr("Nouveau projet"), QStringLiteral("Ctrl+N"));
+    connect(m_newProject, &QAction::triggered, this, &KVXCommands::createProjectAndOpenFestivals);
+    m_loadProject = addWindowAction(QStringLiteral("loadProjectAction"), tr("Charger un projet…"),
+                                    QStringLiteral("Ctrl+O"), QStringLiteral("festivals"));
+    m_export = addAction(QStringLiteral("exportFestivalAction"), tr("Exporter un festival…"), QStringLiteral("Ctrl+E"));
+    connect(m_export, &QAction::triggered, this, &KVXCommands::exportFestivalWithSavePanel);
+
+    m_help = addAction(QStringLiteral("helpAction"), tr("Scenovo Help"), QString());
+    connect(m_help, &QAction::triggered, this, &KVXCommands::openHelp);
+
+    m_windowActions = {
+        addWindowAction(QStringLiteral("openLiveAction"), tr("Ouvrir Live"), QStringLiteral("Ctrl+1"),
+                        QStringLiteral("broadcast")),
+        addWindowAction(QStringLiteral("openPlanningAction"), tr("Ouvrir Planning"), QStringLiteral("Ctrl+2"),
+                        QStringLiteral("planning")),
+        addWindowAction(QStringLiteral("openFestivalsAction"), tr("Ouvrir Festivals"), QStringLiteral("Ctrl+3"),
+                        QStringLiteral("festivals")),
+        addWindowAction(QStringLiteral("openNDIPreviewAction"), tr("Prévisualisation NDI"), QStringLiteral("Ctrl+4"),
+                        QStringLiteral("ndi-preview")),
+        addWindowAction(QStringLiteral("openEquipmentAction"), tr("Ouvrir Équipements"), QStringLiteral("Ctrl+5"),
+                        QStringLiteral("equipment")),
+        addWindowAction(QStringLiteral("openSignalFlowAction"), tr("Ouvrir Signal Flow"), QStringLiteral("Ctrl+6"),
+                        QStringLiteral("signal-flow")),
+        addWindowAction(QStringLiteral("openRiderAssistantAction"), tr("Ouvrir Rider Assistant"),
+                        QStringLiteral("Ctrl+7"), QStringLiteral("rider-assistant")),
+    };
+    m_tour = addAction(QStringLiteral("tourAction"), tr("Revoir la visite guidée"), QString());
+    connect(m_tour, &QAction::triggered, &m_notifications, &NotificationHub::postStartTour);
+}
+
+QAction *KVXCommands::addAction(const QString &objectName, const QString &text, const QString &shortcut)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(objectName);
+    // Any window in front, a sheet over the main window included, takes the
+    // shortcuts; a window blocked by a modal dialog does not.
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
+    return action;
+}
+
+QAction *KVXCommands::addWindowAction(const QString &objectName, const QString &text, const QString &shortcut,
+                                      const QString &identifier)
+{
+    QAction *action = addAction(objectName, text, shortcut);
+    connect(action, &QAction::triggered, this, [this, identifier] {
+        if (m_openWindow)
+            m_openWindow(identifier);
+    });
+    return action;
+}
+
+void KVXCommands::installMenus(QMenuBar *menuBar) const
+{
+    QMenu *application = menuBar->addMenu(QStringLiteral("Scenovo"));
+    application->addAction(m_about);
+    application->addSeparator();
+    application->addAction(m_settingsWindow);
+    application->addSeparator();
+    application->addAction(m_quit);
+
+    QMenu *file = menuBar->addMenu(tr("Fichier"));
+    file->addAction(m_newProject);
+    file->addAction(m_loadProject);
+    file->addSeparator();
+    file->addAction(m_export);
+
+    QMenu *edit = menuBar->addMenu(tr("Édition"));
+    edit->addAction(m_undo);
+    edit->addAction(m_redo);
+
+    QMenu *kvx = menuBar->addMenu(QStringLiteral("KVX"));
+    kvx->addActions(m_windowActions);
+    kvx->addSeparator();
+    kvx->addAction(m_tour);
+
+    QMenu *help = menuBar->addMenu(tr("Aide"));
+    help->addAction(m_help);
+}
+
+QAction *KVXCommands::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void KVXCommands::refreshUndoRedo()
+{
+    m_undo->setEnabled(m_store.canUndo());
+    m_redo->setEnabled(m_store.canRedo());
+}
+
+void KVXCommands::createProjectAndOpenFestivals()
+{
+    m_store.createProject();
+    if (m_openWindow)
+        m_openWindow(QStringLiteral("festivals"));
+}
+
+void KVXCommands::exportFestivalWithSavePanel()
+{
+    const FestivalArchiveResult archive = m_store.exportFestivalArchive(m_store.currentProject());
+    if (!archive.ok()) {
+        showExportError(archive.errorMessage);
+        return;
+    }
+    const QString archivePath = archive.archivePath;
+    const QString temporaryFolder = QFileInfo(archivePath).absolutePath();
+
+    auto *panel = new QFileDialog(QApplication::activeWindow(), tr("Exporter le festival"));
+    panel->setObjectName(QStringLiteral("exportFestivalPanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAttribute(Qt::WA_WindowPropagation);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setNameFilter(tr("Festival Scenovo (*.kvxfestival)"));
+    panel->setDefaultSuffix(QStringLiteral("kvxfestival"));
+    panel->selectFile(QFileInfo(archivePath).fileName());
+    connect(panel, &QFileDialog::fileSelected, this,
+            [this, archivePath](const QString &destination) { copyExportToDestination(archivePath, destination); });
+    // The archive lived only to be copied: its folder goes once the panel closes.
+    connect(panel, &QObject::destroyed, this, [temporaryFolder] { QDir(temporaryFolder).removeRecursively(); });
+    panel->open();
+    Q_EMIT savePanelShown(panel);
+}
+
+bool KVXCommands::copyExportToDestination(const QString &archivePath, const QString &destination)
+{
+    if (destination.isEmpty())
+        return false;
+    const QString error = replaceWithCopy(archivePath, destination);
+    if (error.isEmpty())
+        return true;
+    showExportError(error);
+    return false;
+}
+
+QString KVXCommands::replaceWithCopy(const QString &source, const QString &destination)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return input.errorString();
+    QSaveFile output(destination);
+    if (!output.open(QIODevice::WriteOnly))
+        return output.errorString();
+    // Read until the source says it is done, not by its reported size, which
+    // some files do not know.
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(chunk.data(), chunk.size());
+        if (read < 0) {
+            const QString readError = input.errorString();
+            output.cancelWriting();
+            return readError;
+        }
+        if (read == 0)
+            break;
+        if (output.write(chunk.constData(), read) != read) {
+            const QString writeError = output.errorString();
+            output.cancelWriting();
+            return writeError;
+        }
+    }
+    if (!output.commit())
+        return output.errorString();
+    return {};
+}
+
+void KVXCommands::showExportError(const QString &description)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, tr("Export impossible"), tr("Export impossible"),
+                                  QMessageBox::Ok, QApplication::activeWindow());
+    alert->setObjectName(QStringLiteral("exportErrorAlert"));
+    alert->setInformativeText(description);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setAttribute(Qt::WA_WindowPropagation);
+    alert->setWindowModality(Qt::ApplicationModal);
+    alert->show();
+}
+
+QUrl KVXCommands::helpAddress() const
+{
+    const QUrl address(m_settings.stringValue(QString::fromLatin1(kHelpAddressKey),
+                                              QString::fromLatin1(kDefaultHelpAddress)),
+                       QUrl::StrictMode);
+    // Only a web page: the setting must not hand any other scheme to the desktop.
+    const bool web = address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http");
+    if (!address.isValid() || !web || address.host().isEmpty())
+        return {};
+    return address;
+}
+
+void KVXCommands::openHelp()
+{
+    const QUrl address = helpAddress();
+    if (address.isValid())
+        QDesktopServices::openUrl(address);
+}
+
+} // namespace scenovo

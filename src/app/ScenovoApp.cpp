@@ -1,0 +1,144 @@
+#include "app/ScenovoApp.h"
+
+#include "app/AboutKVXView.h"
+#include "app/KVXCommands.h"
+#include "app/ShowColorsStore.h"
+#include "app/WindowRegistry.h"
+#include "platform/NotificationHub.h"
+#include "platform/Settings.h"
+#include "store/FestivalStore.h"
+
+#if __has_include("app/ContentView.h")
+#include "app/ContentView.h"
+#define SCENOVO_HAS_CONTENT_VIEW 1
+#endif
+#if __has_include("app/SettingsView.h")
+#include "app/SettingsView.h"
+#define SCENOVO_HAS_SETTINGS_VIEW 1
+#endif
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace scenovo {
+
+const char *versionString();
+
+namespace {
+
+template<typename T, typename Factory, typename... Args> Owned<T> build(const Factory &factory, Args &&...args)
+{
+    return factory ? factory(std::forward<Args>(args)...) : noStore<T>();
+}
+
+} // namespace
+
+StoreFactories StoreFactories::standard()
+{
+    StoreFactories factories;
+    factories.festivalStore = [] { return makeOwned<FestivalStore>(); };
+    // The NDI manager and receiver, the equipment and signal-flow stores and the
+    // control server join here as their folders are built; until then their
+    // slots stay empty and the windows are handed null for them.
+    factories.showColors = [](Settings &settings) { return makeOwned<ShowColorsStore>(settings); };
+    return factories;
+}
+
+ScenovoApp::ScenovoApp(StoreFactories factories, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::make_unique<Settings>())
+    , m_notifications(std::make_unique<NotificationHub>())
+    , m_festivalStore(build<FestivalStore>(factories.festivalStore))
+    , m_ndiManager(build<NDIManager>(factories.ndiManager))
+    , m_ndiReceiver(build<NDIReceiver>(factories.ndiReceiver))
+    , m_equipmentStore(build<EquipmentStore>(factories.equipmentStore))
+    , m_signalFlowStore(build<SignalFlowStore>(factories.signalFlowStore))
+    , m_showColors(build<ShowColorsStore>(factories.showColors, *m_settings))
+    , m_httpServer(build<HTTPControlServer>(factories.httpServer, m_festivalStore.get()))
+{
+    // Fusion draws every control from the palette, which is how each window
+    // gets its own scheme here.
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+
+    m_stores.festivalStore = m_festivalStore.get();
+    m_stores.ndiManager = m_ndiManager.get();
+    m_stores.ndiReceiver = m_ndiReceiver.get();
+    m_stores.equipmentStore = m_equipmentStore.get();
+    m_stores.signalFlowStore = m_signalFlowStore.get();
+    m_stores.showColors = m_showColors.get();
+    m_stores.httpServer = m_httpServer.get();
+    m_stores.settings = m_settings.get();
+    m_stores.notifications = m_notifications.get();
+
+    m_windows = std::make_unique<WindowRegistry>(m_stores, *m_settings);
+    m_stores.openWindow = m_windows->opener();
+    if (m_festivalStore) {
+        m_commands = std::make_unique<KVXCommands>(*m_festivalStore, *m_notifications, *m_settings,
+                                                   m_stores.openWindow);
+        m_windows->setMenuInstaller([commands = m_commands.get()](QMenuBar *bar) { commands->installMenus(bar); });
+    }
+    installContentFactories();
+}
+
+ScenovoApp::~ScenovoApp()
+{
+    // Windows and menus first: they point at the stores.
+    m_windows.reset();
+    m_commands.reset();
+}
+
+void ScenovoApp::installContentFactories()
+{
+#ifdef SCENOVO_HAS_CONTENT_VIEW
+    m_windows->setContentFactory(QString::fromLatin1(kMainScene), [](const AppStores &stores, QWidget *parent) {
+        return new ContentView(stores, parent);
+    });
+#endif
+#ifdef SCENOVO_HAS_SETTINGS_VIEW
+    m_windows->setContentFactory(QString::fromLatin1(kSettingsScene), [](const AppStores &stores, QWidget *parent) {
+        return new SettingsView(stores, parent);
+    });
+#endif
+    m_windows->setContentFactory(QStringLiteral("about"),
+                                 [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+}
+
+QString ScenovoApp::appearance() const
+{
+    return m_settings->stringValue(QString::fromLatin1(kAppearanceKey), QString::fromLatin1(kDefaultAppearance));
+}
+
+QString ScenovoApp::liveAppearance() const
+{
+    return m_settings->stringValue(QString::fromLatin1(kLiveAppearanceKey),
+                                   QString::fromLatin1(kDefaultLiveAppearance));
+}
+
+ColorScheme ScenovoApp::appColorScheme() const
+{
+    return colorSchemeForAppearance(appearance());
+}
+
+ColorScheme ScenovoApp::liveColorScheme() const
+{
+    return colorSchemeForLiveAppearance(liveAppearance(), appearance());
+}
+
+void ScenovoApp::start()
+{
+    m_windows->openMainWindow();
+}
+
+int ScenovoApp::run(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Scenovo"));
+    QApplication::setApplicationName(QStringLiteral("Scenovo"));
+    QApplication::setApplicationVersion(QString::fromLatin1(versionString()));
+    ScenovoApp app;
+    app.start();
+    return QApplication::exec();
+}
+
+} // namespace scenovo
