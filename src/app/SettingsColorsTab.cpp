@@ -209,8 +209,17 @@ void SettingsColorsTab::showAppearance()
     // A stored text outside the options leaves no segment selected.
     QPushButton *current = m_brightnessButtons.value(appearance());
     m_brightness->setExclusive(false);
-    for (QPushButton *button : std::as_const(m_brightnessButtons))
+    for (QPushButton *button : std::as_const(m_brightnessButtons)) {
         button->setChecked(button == current);
+        // The chosen segment stands out in the accent; the others keep the
+        // window's palette, so they follow its appearance.
+        QPalette segmentPalette;
+        if (button == current) {
+            segmentPalette.setColor(QPalette::Button, KVXPalette::accentBlue());
+            segmentPalette.setColor(QPalette::ButtonText, Qt::white);
+        }
+        button->setPalette(segmentPalette);
+    }
     m_brightness->setExclusive(true);
 
     const QSignalBlocker blocker(m_livePicker);
