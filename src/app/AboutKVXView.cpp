@@ -110,8 +110,12 @@ AboutKVXView::AboutKVXView(QWidget *parent)
     titleBlock->addWidget(textLine(QStringLiteral("SCENOVO"), 19, QFont::ExtraBold, 2.6, Qt::white, this));
     QLabel *tagline = textLine(tr("Toute votre régie vidéo, sur un seul écran."), 13, QFont::Normal, 0.4,
                                whiteAt(0.55), this);
+    tagline->setObjectName(QStringLiteral("aboutTagline"));
     tagline->setWordWrap(true);
-    tagline->setMaximumWidth(300);
+    // The window takes its fixed size from size hints, which know nothing of
+    // wrapping: give the label the height its wrapped lines need.
+    tagline->setFixedWidth(300);
+    tagline->setMinimumHeight(tagline->heightForWidth(300));
     titleBlock->addWidget(tagline, 0, Qt::AlignHCenter);
     m_versionLine = textLine(QString(), 11, QFont::Medium, 0, whiteAt(0.4), this);
     m_versionLine->setObjectName(QStringLiteral("aboutVersion"));
@@ -136,7 +140,7 @@ AboutKVXView::AboutKVXView(QWidget *parent)
         textLine(tr("NDI® est une marque déposée de Vizrt NDI AB"), 10, QFont::Normal, 0, whiteAt(0.35), this);
     trademark->setObjectName(QStringLiteral("aboutNDITrademark"));
     ndiNotice->addWidget(trademark);
-    QLabel *link = textLine(QStringLiteral("<a href=\"https://ndi.video/\">ndi.video</a>"), 10, QFont::Normal, 0,
+    QLabel *link = textLine(QStringLiteral("<a href=\"https://ndi.video/\" style=\"color:#1F94FF\">ndi.video</a>"), 10, QFont::Normal, 0,
                             whiteAt(0.35), this);
     link->setObjectName(QStringLiteral("aboutNDILink"));
     link->setTextFormat(Qt::RichText);

@@ -2,6 +2,7 @@
 
 #include "app/AboutKVXView.h"
 #include "app/KVXCommands.h"
+#include "app/Language.h"
 #include "app/ShowColorsStore.h"
 #include "app/WindowRegistry.h"
 #include "platform/NotificationHub.h"
@@ -136,6 +137,12 @@ int ScenovoApp::run(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Scenovo"));
     QApplication::setApplicationName(QStringLiteral("Scenovo"));
     QApplication::setApplicationVersion(QString::fromLatin1(versionString()));
+    {
+        // Before the menus and windows are built, so their texts come out in
+        // the chosen language.
+        const Settings settings;
+        applyLanguageAtStartup(settings);
+    }
     ScenovoApp app;
     app.start();
     return QApplication::exec();

@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTest>
@@ -210,6 +211,12 @@ TEST_F(WindowRegistryTest, AboutWindowHasNoTitleAndTheSizeOfItsContent)
     EXPECT_EQ(about->centralWidget()->width(), 380);
     about->resize(1000, 1000);
     EXPECT_EQ(about->size(), about->minimumSize());
+
+    // A fixed window sizes itself from hints: the wrapped tagline must still get all its lines.
+    const auto *tagline = about->findChild<QLabel *>(QStringLiteral("aboutTagline"));
+    ASSERT_NE(tagline, nullptr);
+    EXPECT_EQ(tagline->text(), QStringLiteral("Toute votre régie vidéo, sur un seul écran."));
+    EXPECT_GE(tagline->height(), tagline->heightForWidth(tagline->width()));
 }
 
 TEST_F(WindowRegistryTest, OpenWindowsTakeTheirSchemeAndRecolourWhenASettingChanges)
