@@ -173,9 +173,13 @@ TEST(FestivalArchive, FileNames)
         {u"..", u"Festival.kvxfestival"},
         {u".", u"Festival.kvxfestival"},
         {u"Rock'n Roll!", u"Rock'n-Roll!.kvxfestival"},
+        {u"Nuits\tdu\u00A0Sud", u"Nuits-du-Sud.kvxfestival"},
+        {u"../../x", u"..-..-x.kvxfestival"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(festivalArchiveFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.file));
+    EXPECT_EQ(festivalArchiveFileName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")),
+              QStringLiteral("a-b.kvxfestival"));
 }
 
 class ArchiveExport : public ::testing::Test
@@ -264,6 +268,8 @@ TEST_F(ArchiveExport, UnsafeStoredNamesNeverReachOutsideTheFolder)
     ArtistDocument hostile = documentStored(QStringLiteral("../../secret.txt"));
     artist.documents = QList<ArtistDocument>{hostile};
     project.artists = {artist};
+    // With the artist's folder present, "../../" from it names the secret file.
+    ASSERT_TRUE(QDir().mkpath(documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id)));
     const auto result = exportFestivalArchive(project, documents());
     ASSERT_TRUE(result.ok());
     keep(result.archivePath);

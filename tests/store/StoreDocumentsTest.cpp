@@ -167,8 +167,20 @@ TEST_F(StoreDocuments, AHostileStoredNameNeverTouchesAFileOutsideTheFolder)
     festival.artists = {withHostile};
     writeProjects({festival, other});
     store = makeStore();
+    // The artist's folder exists, as it does once a document was added, so a
+    // "../" name would resolve to the file outside.
+    ASSERT_TRUE(QDir().mkpath(store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(artist.id)));
 
     EXPECT_EQ(store->artistDocumentPath(hostile, artist.id), std::nullopt);
+    // Duplicating never copies the outside file into the copy's folder.
+    const std::optional<QUuid> copyID = store->duplicateArtist(artist.id);
+    ASSERT_TRUE(copyID.has_value());
+    const ArtistDocument copied = stored(*copyID).documents->first();
+    EXPECT_EQ(copied.storedFilename, hostile.storedFilename);
+    EXPECT_EQ(store->artistDocumentPath(copied, *copyID), std::nullopt);
+    EXPECT_TRUE(QDir(store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(*copyID))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
     store->removeArtistDocument(hostile, artist.id);
     EXPECT_EQ(readFile(QStringLiteral("keep.txt")), QByteArray("precious"));
     EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
