@@ -57,7 +57,26 @@ QString normalizeRiderText(const QString &rawText)
 
 QString foldRiderText(const QString &text)
 {
-    QString folded = foldedText(text);
+    // The platform fold goes through Unicode normalisation, whose cost grows with
+    // the square of the text's length: a long rider is folded in pieces that
+    // end just before a space or a line feed. Neither character composes with a
+    // neighbour, is reordered with one, or lets a case rule see past it, so the
+    // pieces fold exactly as the whole text would.
+    constexpr qsizetype pieceLength = 512;
+    QString folded;
+    if (text.size() <= pieceLength) {
+        folded = foldedText(text);
+    } else {
+        folded.reserve(text.size());
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = std::min(start + pieceLength, text.size());
+            while (end < text.size() && text.at(end) != u' ' && text.at(end) != u'\n')
+                ++end;
+            folded += foldedText(text.sliced(start, end - start));
+            start = end;
+        }
+    }
     folded.replace(QChar(0x00D7), u'x');
     folded.replace(QChar(0x2013), u'-');
     folded.replace(QChar(0x2014), u'-');

@@ -1,5 +1,7 @@
 #include "rider/RiderText.h"
 
+#include "platform/TextFolding.h"
+
 #include "rider/RiderTestPrinting.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +69,36 @@ TEST(RiderFoldedLines, EveryLineBreakEndsALineAndEmptyLinesGo)
         (QStringList {"output x 2", "frame - rate"}));
     EXPECT_TRUE(normalizedRiderLines(QString()).isEmpty());
     EXPECT_TRUE(normalizedRiderLines(QStringLiteral("\n \t \n\u2028")).isEmpty());
+}
+
+TEST(RiderFolding, ALongTextFoldsExactlyAsAWhole)
+{
+    // The fold of the whole text in one go, as the short-text path does it.
+    const auto wholeFold = [](const QString &text) {
+        QString folded = foldedText(text);
+        folded.replace(QChar(0x00D7), u'x');
+        folded.replace(QChar(0x2013), u'-');
+        folded.replace(QChar(0x2014), u'-');
+        folded.replace(QChar(0x00A0), u' ');
+        return folded;
+    };
+    // Marks, compositions and case rules next to the spaces and line feeds a
+    // long text may be cut at.
+    const char16_t *snippets[] = {
+        u"E\u0301 \u0301e \u00C9",
+        u"\u039F\u0394\u039F\u03A3 \u039F\u03A3\n\u03A3A",
+        u"e\u0327\u0301 \u0327\u0301\nI\u0307 I \u0307",
+        u"1920 \u00D7 1080 \u2014 \u2013\u00A0LED",
+        u"\u1100 \u1161\n\u1100\u1161",
+    };
+    for (const char16_t *snippet : snippets) {
+        for (qsizetype lead = 500; lead <= 530; ++lead) {
+            const QString text = QString(lead, u'\u00E9') + u16(snippet) + QString(700, u'a') + u16(snippet);
+            ASSERT_EQ(foldRiderText(text), wholeFold(text)) << "lead " << lead;
+        }
+    }
+    const QString lines = QStringLiteral("R\u00E9solution \u00C9CRAN \u2014 1920\u00D71080\n").repeated(300);
+    EXPECT_EQ(foldRiderText(lines), wholeFold(lines));
+    EXPECT_EQ(foldRiderText(lines), QStringLiteral("resolution ecran - 1920x1080\n").repeated(300));
+    EXPECT_EQ(foldRiderText(QString(5000, u'\u00C9')), QString(5000, u'e'));
 }
