@@ -321,3 +321,17 @@ TEST_F(StoreLoad, FileThatCannotBeOpenedIsMovedAsideNotReplaced)
     QFile::setPermissions(path(aside.first()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readFile(aside.first()), bytes);
 }
+
+TEST_F(StoreLoad, FolderInPlaceOfTheFileIsMovedAsideNotReplaced)
+{
+    // Cannot be opened whoever runs the test, root included.
+    ASSERT_TRUE(QDir().mkpath(projectsPath()));
+    writeFile(QStringLiteral("festival-projects.json/inside.txt"), "kept");
+    auto store = makeStore();
+    expectOneDefaultFestival(*store, clocks);
+    EXPECT_EQ(savedProjects(), store->projects());
+    const QStringList aside
+        = QDir(folder.path()).entryList({QStringLiteral("festival-projects.unreadable-*.json")}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(aside.first() + QStringLiteral("/inside.txt")), QByteArray("kept"));
+}
