@@ -4,6 +4,7 @@
 #include "platform/NotificationHub.h"
 #include "platform/StrictInteger.h"
 #include "remote/JsonText.h"
+#include "remote/ShowTimePlacements.h"
 #include "store/FestivalStore.h"
 
 #include <QStringList>
@@ -36,11 +37,12 @@ void selectDayAt(qsizetype index, FestivalProfile profile, FestivalStore &store)
 } // namespace
 
 QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
-                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock)
+                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock,
+                     ShowTimePlacements *placements)
 {
     if (method == u"GET") {
         if (path == u"/status")
-            return statusJSON(store, clock());
+            return statusJSON(store, clock(), placements);
         if (path == u"/days")
             return daysJSON(store);
         if (path == u"/scenes")
@@ -75,8 +77,12 @@ QString routeRequest(const QString &method, const QString &path, const QueryMap 
     return okBody();
 }
 
-QString statusJSON(const FestivalStore &store, const QDateTime &now)
+QString statusJSON(const FestivalStore &store, const QDateTime &now, ShowTimePlacements *placements)
 {
+    ShowTimePlacements ownPlacements;
+    if (!placements)
+        placements = &ownPlacements;
+    placements->prepare(now);
     const QList<Artist> artists = store.artistsForSelectedDay();
 
     // Compared in UTC: every comparison of local date-times asks the C
@@ -85,17 +91,16 @@ QString statusJSON(const FestivalStore &store, const QDateTime &now)
     std::optional<Artist> onAir;
     QList<std::pair<Artist, QDateTime>> upcoming;
     for (const Artist &artist : artists) {
-        const auto localStart = dateForTime(artist.showStart, now);
-        if (!localStart)
+        const std::optional<QDateTime> start = placements->place(artist.showStart, std::nullopt);
+        if (!start)
             continue;
-        const QDateTime start = localStart->toUTC();
-        if (!onAir && start <= nowUTC) {
-            const auto end = dateForTime(artist.showEnd, now, localStart);
-            if (end && nowUTC < end->toUTC())
+        if (!onAir && *start <= nowUTC) {
+            const auto end = placements->place(artist.showEnd, start);
+            if (end && nowUTC < *end)
                 onAir = artist;
         }
-        if (start >= nowUTC)
-            upcoming.append({artist, start});
+        if (*start >= nowUTC)
+            upcoming.append({artist, *start});
     }
     sortByStartDate(upcoming);
     const std::optional<Artist> next =

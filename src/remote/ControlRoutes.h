@@ -17,17 +17,20 @@ namespace scenovo {
 
 class FestivalStore;
 class NotificationHub;
+class ShowTimePlacements;
 
 // The control API once a request is reduced to method, path and query: every
 // answer is computed from the store at the moment of the request, and every
 // change goes through the store's updateCurrentProfile. The body is always
 // JSON; an unknown route gives {"error":"not found"}. The clock is read only by
-// the status route: reading the local time is not free.
+// the status route: reading the local time is not free. `placements` lets
+// answers within the same second share their placed show times.
 QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
-                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock);
+                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock,
+                     ShowTimePlacements *placements = nullptr);
 
 // {"festival":…,"day":…,"onAir":…,"next":…} for the selected day at `now`.
-QString statusJSON(const FestivalStore &store, const QDateTime &now);
+QString statusJSON(const FestivalStore &store, const QDateTime &now, ShowTimePlacements *placements = nullptr);
 // null, or {"name":…,"stage":…,"start":…,"end":…}.
 QString artistJSON(const std::optional<Artist> &artist);
 QString dayJSON(qsizetype index, const FestivalDay &day, const std::optional<QUuid> &selectedDayID);

@@ -395,7 +395,7 @@ QByteArray HTTPControlServer::handleRequest(QByteArrayView headBytes)
     if (!m_store)
         return httpResponse(HttpStatus::serviceUnavailable, R"({"error":"store not attached"})");
     const QString body =
-        routeRequest(request->method, request->path, request->query, *m_store, m_notifications, m_clock);
+        routeRequest(request->method, request->path, request->query, *m_store, m_notifications, m_clock, &m_placements);
     return httpResponse(HttpStatus::ok, body.toUtf8());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "remote/ShowTimePlacements.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -76,6 +77,7 @@ private:
     NotificationHub *m_notifications = nullptr;
     QPointer<FestivalStore> m_store;
     WallClock m_clock;
+    ShowTimePlacements m_placements;
     ControlListener *m_listener = nullptr;
     bool m_running = false;
     quint16 m_port = kDefaultPort;
