@@ -3,20 +3,18 @@
 #include "app/AboutKVXView.h"
 #include "app/KVXCommands.h"
 #include "app/Language.h"
+#include "app/ContentView.h"
+#include "app/SettingsView.h"
 #include "app/ShowColorsStore.h"
 #include "app/WindowRegistry.h"
+#include "equipment/EquipmentStore.h"
+#include "ndi/NDIManager.h"
+#include "ndi/NDISDKEngine.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
+#include "remote/HTTPControlServer.h"
+#include "signalflow/SignalFlowStore.h"
 #include "store/FestivalStore.h"
-
-#if __has_include("app/ContentView.h")
-#include "app/ContentView.h"
-#define SCENOVO_HAS_CONTENT_VIEW 1
-#endif
-#if __has_include("app/SettingsView.h")
-#include "app/SettingsView.h"
-#define SCENOVO_HAS_SETTINGS_VIEW 1
-#endif
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -38,10 +36,18 @@ StoreFactories StoreFactories::standard()
 {
     StoreFactories factories;
     factories.festivalStore = [] { return makeOwned<FestivalStore>(); };
-    // The NDI manager and receiver, the equipment and signal-flow stores and the
-    // control server join here as their folders are built; until then their
-    // slots stay empty and the windows are handed null for them.
+    factories.ndiManager = [](Settings &settings) {
+        return makeOwned<NDIManager>(std::make_unique<NDISDKEngine>(), settings);
+    };
+    // The receiver of an incoming source is not built yet: its slot stays empty.
+    factories.equipmentStore = [] { return makeOwned<EquipmentStore>(); };
+    factories.signalFlowStore = [] { return makeOwned<SignalFlowStore>(); };
     factories.showColors = [](Settings &settings) { return makeOwned<ShowColorsStore>(settings); };
+    factories.httpServer = [](FestivalStore *festivalStore, NotificationHub &notifications) {
+        auto server = makeOwned<HTTPControlServer>(&notifications);
+        server->setStore(festivalStore);
+        return server;
+    };
     return factories;
 }
 
@@ -50,12 +56,12 @@ ScenovoApp::ScenovoApp(StoreFactories factories, QObject *parent)
     , m_settings(std::make_unique<Settings>())
     , m_notifications(std::make_unique<NotificationHub>())
     , m_festivalStore(build<FestivalStore>(factories.festivalStore))
-    , m_ndiManager(build<NDIManager>(factories.ndiManager))
+    , m_ndiManager(build<NDIManager>(factories.ndiManager, *m_settings))
     , m_ndiReceiver(build<NDIReceiver>(factories.ndiReceiver))
     , m_equipmentStore(build<EquipmentStore>(factories.equipmentStore))
     , m_signalFlowStore(build<SignalFlowStore>(factories.signalFlowStore))
     , m_showColors(build<ShowColorsStore>(factories.showColors, *m_settings))
-    , m_httpServer(build<HTTPControlServer>(factories.httpServer, m_festivalStore.get()))
+    , m_httpServer(build<HTTPControlServer>(factories.httpServer, m_festivalStore.get(), *m_notifications))
 {
     // Fusion draws every control from the palette, which is how each window
     // gets its own scheme here.
@@ -80,6 +86,10 @@ ScenovoApp::ScenovoApp(StoreFactories factories, QObject *parent)
         m_windows->setMenuInstaller([commands = m_commands.get()](QMenuBar *bar) { commands->installMenus(bar); });
     }
     installContentFactories();
+
+    // Nothing is written at quit, but a running NDI output is stopped.
+    if (m_ndiManager && QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_ndiManager.get(), &NDIManager::stopNDI);
 }
 
 ScenovoApp::~ScenovoApp()
@@ -91,16 +101,12 @@ ScenovoApp::~ScenovoApp()
 
 void ScenovoApp::installContentFactories()
 {
-#ifdef SCENOVO_HAS_CONTENT_VIEW
     m_windows->setContentFactory(QString::fromLatin1(kMainScene), [](const AppStores &stores, QWidget *parent) {
         return new ContentView(stores, parent);
     });
-#endif
-#ifdef SCENOVO_HAS_SETTINGS_VIEW
     m_windows->setContentFactory(QString::fromLatin1(kSettingsScene), [](const AppStores &stores, QWidget *parent) {
         return new SettingsView(stores, parent);
     });
-#endif
     m_windows->setContentFactory(QStringLiteral("about"),
                                  [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
 }

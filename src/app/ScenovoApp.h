@@ -31,14 +31,14 @@ template<typename T> Owned<T> noStore()
 struct StoreFactories
 {
     std::function<Owned<FestivalStore>()> festivalStore;
-    std::function<Owned<NDIManager>()> ndiManager;
+    std::function<Owned<NDIManager>(Settings &settings)> ndiManager;
     std::function<Owned<NDIReceiver>()> ndiReceiver;
     std::function<Owned<EquipmentStore>()> equipmentStore;
     std::function<Owned<SignalFlowStore>()> signalFlowStore;
     std::function<Owned<ShowColorsStore>(Settings &settings)> showColors;
     // Makes the control server, stopped on port 8901, and hands it the festival
     // store as a reference it does not own.
-    std::function<Owned<HTTPControlServer>(FestivalStore *festivalStore)> httpServer;
+    std::function<Owned<HTTPControlServer>(FestivalStore *festivalStore, NotificationHub &notifications)> httpServer;
 
     // The real stores, in the store folder and the user defaults.
     static StoreFactories standard();

@@ -13,6 +13,11 @@ ReferenceSeconds toReferenceSeconds(const QDateTime &dateTime)
 QDateTime fromReferenceSeconds(ReferenceSeconds seconds)
 {
     const double ms = std::round((seconds + static_cast<double>(referenceDateUnixSeconds)) * 1000.0);
+    // A hand-edited file can hold any number; one beyond what a date can hold
+    // gives no date instead of an undefined conversion.
+    constexpr double limitMs = 8.0e15; // about 250,000 years either way
+    if (!std::isfinite(ms) || ms > limitMs || ms < -limitMs)
+        return {};
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
 }
 

@@ -11,6 +11,7 @@ using ReferenceSeconds = double;
 constexpr qint64 referenceDateUnixSeconds = 978307200;
 
 ReferenceSeconds toReferenceSeconds(const QDateTime &dateTime);
+// An invalid QDateTime when the number is not finite or far beyond any calendar.
 QDateTime fromReferenceSeconds(ReferenceSeconds seconds);
 ReferenceSeconds currentReferenceSeconds();
 

@@ -95,7 +95,7 @@ TEST_F(ScenovoAppTest, StoresAreMadeOnceEachInTheOrderOfTheSlots)
         made << QStringLiteral("festival");
         return festival();
     };
-    f.ndiManager = [&] {
+    f.ndiManager = [&](Settings &) {
         made << QStringLiteral("ndiManager");
         return noStore<NDIManager>();
     };
@@ -116,7 +116,7 @@ TEST_F(ScenovoAppTest, StoresAreMadeOnceEachInTheOrderOfTheSlots)
         made << QStringLiteral("showColors");
         return colors(settings);
     };
-    f.httpServer = [&](FestivalStore *store) {
+    f.httpServer = [&](FestivalStore *store, NotificationHub &) {
         made << QStringLiteral("httpServer");
         handedToServer = store;
         return noStore<HTTPControlServer>();

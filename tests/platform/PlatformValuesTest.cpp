@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace scenovo;
 
@@ -17,6 +19,8 @@ TEST(ReferenceDate, EpochAndKnownDates)
     EXPECT_EQ(toReferenceSeconds(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)), 86400.0);
     EXPECT_EQ(fromReferenceSeconds(-86400.0), QDateTime(QDate(2000, 12, 31), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(fromReferenceSeconds(1.5).toMSecsSinceEpoch(), 978307201500);
+    for (double wild : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(fromReferenceSeconds(wild).isValid()) << wild;
 }
 
 TEST(ReferenceDate, CurrentTimeIsRecentAndFractional)
