@@ -7,6 +7,9 @@
 #include <QStringView>
 #include <QUuid>
 
+#include <algorithm>
+#include <iterator>
+
 namespace scenovo {
 
 using namespace Qt::StringLiterals;
@@ -68,9 +71,27 @@ QString keyOfFolded(const QString &folded)
     return key;
 }
 
-QString twoDigits(qint64 value)
+// As "%02d" writes it: a sign counts towards the two places.
+void appendTwoDigits(QString &text, qint64 value)
 {
-    return QString::asprintf("%02lld", static_cast<long long>(value));
+    if (value >= 0 && value < 100) {
+        text.append(QChar(static_cast<char16_t>(u'0' + value / 10)));
+        text.append(QChar(static_cast<char16_t>(u'0' + value % 10)));
+        return;
+    }
+    text.append(QString::number(value));
+}
+
+QString formattedClock(qint64 hour, qint64 minute)
+{
+    if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
+        return clockText(static_cast<int>(hour), static_cast<int>(minute));
+    QString text;
+    text.reserve(5);
+    appendTwoDigits(text, hour);
+    text.append(u':');
+    appendTwoDigits(text, minute);
+    return text;
 }
 
 QStringView trimmedSpacesAndTabs(QStringView text)
@@ -86,16 +107,29 @@ QStringView trimmedSpacesAndTabs(QStringView text)
 
 bool isSkippedName(const QString &name)
 {
+    static const QStringView weekdays[] = {u"lundi", u"mardi",  u"mercredi", u"jeudi",
+                                           u"vendredi", u"samedi", u"dimanche"};
     // ICU-style \b: word characters are Unicode letters and numbers.
     static const QRegularExpression dayHeading(
         QStringLiteral("^(?:lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)\\b"),
         QRegularExpression::UseUnicodePropertiesOption);
     const QString folded = foldedText(name);
-    if (headerSynonyms(PlanningField::name).contains(keyOfFolded(folded)))
+    // No artist synonym has more than seven letters, so longer names need no key.
+    const qsizetype keyLength = std::count_if(folded.cbegin(), folded.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c.isSurrogate();
+    });
+    if (keyLength <= 7 && headerSynonyms(PlanningField::name).contains(keyOfFolded(folded)))
         return true;
-    return dayHeading.match(folded).hasMatch();
+    // Most names start with no weekday at all; only those need the expression.
+    const bool startsWithWeekday = std::any_of(std::begin(weekdays), std::end(weekdays),
+                                               [&folded](QStringView day) { return folded.startsWith(day); });
+    return startsWithWeekday && dayHeading.match(folded).hasMatch();
 }
 
+} // namespace
+
+namespace {
+QString timeOf(QStringView text);
 } // namespace
 
 QString description(CSVImportError error)
@@ -116,6 +150,25 @@ QString description(CSVImportError error)
 const QStringList &headerSynonyms(PlanningField field)
 {
     return synonymTables()[fieldIndex(field)];
+}
+
+QString clockText(int hour, int minute)
+{
+    // Every time of day once, shared by all the artists that carry it.
+    static const QList<QString> texts = [] {
+        QList<QString> all;
+        all.reserve(24 * 60);
+        for (int h = 0; h < 24; ++h) {
+            for (int m = 0; m < 60; ++m) {
+                const char16_t digits[] = {char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':',
+                                           char16_t(u'0' + m / 10), char16_t(u'0' + m % 10)};
+                all.append(QString(reinterpret_cast<const QChar *>(digits), 5));
+            }
+        }
+        return all;
+    }();
+    Q_ASSERT(hour >= 0 && hour < 24 && minute >= 0 && minute < 60);
+    return texts.at(hour * 60 + minute);
 }
 
 std::optional<QString> trimmedNonEmpty(const QString &text)
@@ -154,40 +207,65 @@ QString columnValue(const QStringList &synonyms, const QHash<QString, QString> &
 
 QString parsePlanningTime(const QString &text)
 {
-    QString normalized = text.toLower();
-    normalized.replace(u'h', u':').replace(u'.', u':');
-    normalized = normalized.trimmed();
-    const QList<QStringView> pieces = QStringView(normalized).split(u':');
-    if (pieces.size() < 2)
+    return timeOf(text);
+}
+
+namespace {
+
+QString timeOf(QStringView text)
+{
+    // "h", "H", "." and ":" all separate the hour from the minutes. Lower-casing
+    // changes nothing else that matters here: only ASCII digits are read.
+    const auto isSeparator = [](QChar c) { return c == u':' || c == u'h' || c == u'H' || c == u'.'; };
+    const QStringView trimmed = text.trimmed();
+    qsizetype first = 0;
+    while (first < trimmed.size() && !isSeparator(trimmed.at(first)))
+        ++first;
+    if (first == trimmed.size())
         return {};
-    const auto hour = strictInt(trimmedSpacesAndTabs(pieces.at(0)));
+    qsizetype second = first + 1;
+    while (second < trimmed.size() && !isSeparator(trimmed.at(second)))
+        ++second;
+    const auto hour = strictInt(trimmedSpacesAndTabs(trimmed.first(first)));
     // Trimmed before taking two characters, so "19 h 30" reads 30 minutes.
-    const auto minute = strictInt(trimmedSpacesAndTabs(pieces.at(1)).left(2));
+    const auto minute =
+        strictInt(trimmedSpacesAndTabs(trimmed.sliced(first + 1, second - first - 1)).left(2));
     if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
         return {};
-    return twoDigits(*hour) + u':' + twoDigits(*minute);
+    return clockText(*hour, *minute);
 }
+
+} // namespace
 
 QString parsePlanningTimeRange(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return missingTime;
+    // One look for any dash first: most times have none.
+    const bool hasDash = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) {
+        return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014);
+    });
     for (const QChar dash : {QChar(0x2013), QChar(0x2014), QChar(u'-')}) {
-        if (!trimmed.contains(dash))
+        if (!hasDash)
+            break;
+        // Only the first two pieces are read: the text up to the first dash
+        // and the text between the first and the second.
+        const qsizetype first = trimmed.indexOf(dash);
+        if (first < 0)
             continue;
-        const QStringList pieces = trimmed.split(dash);
-        if (pieces.size() < 2)
-            continue;
-        const QString start = parsePlanningTime(pieces.at(0));
-        const QString end = parsePlanningTime(pieces.at(1));
+        qsizetype second = trimmed.indexOf(dash, first + 1);
+        if (second < 0)
+            second = trimmed.size();
+        const QString start = timeOf(trimmed.first(first));
+        const QString end = timeOf(trimmed.sliced(first + 1, second - first - 1));
         if (!start.isEmpty() && !end.isEmpty())
             return start + rangeJoiner + end;
     }
-    const QString single = parsePlanningTime(trimmed);
+    const QString single = timeOf(trimmed);
     if (!single.isEmpty())
         return single;
-    return trimmed;
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString addOneHour(const QString &text)
@@ -199,11 +277,13 @@ QString addOneHour(const QString &text)
     }
     if (numbers.size() != 2)
         return text;
-    return twoDigits((static_cast<qint64>(numbers.at(0)) + 1) % 24) + u':' + twoDigits(numbers.at(1));
+    return formattedClock((static_cast<qint64>(numbers.at(0)) + 1) % 24, numbers.at(1));
 }
 
 ArtistStatus parseArtistStatus(const QString &text)
 {
+    if (text.isEmpty())
+        return ArtistStatus::ready;
     const QString folded = foldedText(text).toLower();
     const auto containsAny = [&folded](std::initializer_list<const char16_t *> words) {
         for (const char16_t *word : words) {
@@ -225,6 +305,8 @@ bool isTruthy(const QString &text)
 {
     static const QStringList yesWords = {u"1"_s, u"true"_s, u"oui"_s, u"yes"_s,
                                          u"x"_s, u"ok"_s,   u"recu"_s, u"received"_s};
+    if (text.isEmpty())
+        return false;
     return yesWords.contains(foldedText(text).toLower().trimmed());
 }
 
@@ -265,7 +347,8 @@ void PlanningRowMapper::addRowValues(RowValues &values)
         return;
     }
 
-    Artist artist;
+    // Built in place: an artist is a large record.
+    Artist &artist = m_result.artists.emplaceBack();
     artist.id = QUuid::createUuid();
     artist.name = std::move(name);
     artist.stage = orDefault(PlanningField::stage, QStringLiteral("MAIN STAGE"));
@@ -288,8 +371,12 @@ void PlanningRowMapper::addRowValues(RowValues &values)
     artist.imag = isTruthy(value(PlanningField::imag));
     artist.contentReceived = isTruthy(value(PlanningField::contentReceived));
     artist.notes = std::move(value(PlanningField::notes));
-    artist.status = parseArtistStatus(value(PlanningField::status));
-    m_result.artists.append(std::move(artist));
+    // A status column holds a handful of words, each read once.
+    const QString &statusText = value(PlanningField::status);
+    auto known = m_statusByText.constFind(statusText);
+    if (known == m_statusByText.cend() && m_statusByText.size() < 64)
+        known = m_statusByText.insert(statusText, parseArtistStatus(statusText));
+    artist.status = known != m_statusByText.cend() ? *known : parseArtistStatus(statusText);
 }
 
 CSVImportResult PlanningRowMapper::finish() &&
@@ -306,6 +393,7 @@ CSVImportResult makeArtistsFromRows(const QStringList &header, const QList<QStri
     PlanningRowMapper mapper(header);
     if (!mapper.hasArtistColumn())
         return CSVImportError::missingArtistColumn;
+    mapper.reserve(rows.size());
     for (const QStringList &row : rows)
         mapper.addRow(row);
     return std::move(mapper).finish();

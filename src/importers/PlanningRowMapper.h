@@ -60,6 +60,8 @@ QString parsePlanningTime(const QString &text);
 // "HH:MM–HH:MM", "HH:MM", "—" for nothing, else the trimmed text as written.
 QString parsePlanningTimeRange(const QString &text);
 QString addOneHour(const QString &text);
+// "HH:MM" of a time of day (0-23, 0-59).
+QString clockText(int hour, int minute);
 ArtistStatus parseArtistStatus(const QString &text);
 bool isTruthy(const QString &text);
 
@@ -72,6 +74,8 @@ public:
     explicit PlanningRowMapper(const QStringList &header);
 
     bool hasArtistColumn() const { return !m_columns[0].isEmpty(); }
+    // Room for this many artists, so the large records are never moved.
+    void reserve(qsizetype rowCount) { m_result.artists.reserve(rowCount); }
 
     // cellAt(column) gives the row's text at a header column, or an empty
     // text when the row is shorter; cells beyond the header are never asked.
@@ -81,7 +85,7 @@ public:
         RowValues values;
         for (int field = 0; field < planningFieldCount; ++field) {
             for (const qsizetype column : m_columns[field]) {
-                QString value = cellAt(column).trimmed();
+                QString value = trimmedCell(cellAt(column));
                 if (!value.isEmpty()) {
                     values[field] = std::move(value);
                     break;
@@ -97,11 +101,19 @@ public:
 
 private:
     using RowValues = std::array<QString, planningFieldCount>;
+    // Most cells have nothing to trim; those are shared, not copied.
+    static QString trimmedCell(const QString &cell)
+    {
+        if (cell.isEmpty() || (!cell.front().isSpace() && !cell.back().isSpace()))
+            return cell;
+        return cell.trimmed();
+    }
     void addRowValues(RowValues &values);
 
     // Per field, the columns to read in synonym order. Of several columns
     // with the same key only the right-hand one is read.
     std::array<QList<qsizetype>, planningFieldCount> m_columns;
+    QHash<QString, ArtistStatus> m_statusByText;
     ImportedArtists m_result;
 };
 

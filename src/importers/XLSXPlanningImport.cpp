@@ -1,6 +1,5 @@
 #include "importers/XLSXPlanningImport.h"
 
-#include "platform/StrictInteger.h"
 #include "platform/ZipReader.h"
 
 #include <QByteArray>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace scenovo {
 
@@ -17,44 +17,21 @@ const QString sharedStringsEntry = QStringLiteral("xl/sharedStrings.xml");
 const QString worksheetFolder = QStringLiteral("xl/worksheets/");
 const QString firstWorksheetEntry = QStringLiteral("xl/worksheets/sheet1.xml");
 
-// Runs the reader over what it has been given so far. The document's end or
-// first fault stops it for good; running out of data only pauses it.
-template <typename Handle>
-void pump(QXmlStreamReader &reader, bool &stopped, Handle &&handle)
-{
-    while (!stopped) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-                stopped = true;
-            return;
-        }
-        if (token == QXmlStreamReader::EndDocument) {
-            stopped = true;
-            return;
-        }
-        handle(token);
-    }
-}
-
 // Decimal or exponent notation and nothing else: no blanks, no "inf" or "nan".
-std::optional<double> strictDouble(const QString &text)
+std::optional<double> strictDouble(QByteArrayView text)
 {
     const qsizetype size = text.size();
-    if (size == 0 || size > 64)
-        return std::nullopt;
-    char ascii[65];
     qsizetype i = 0;
-    const auto at = [&text, size](qsizetype index) { return index < size ? text.at(index).unicode() : u'\0'; };
-    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    if (at(0) == u'+' || at(0) == u'-')
+    const auto at = [&text, size](qsizetype index) { return index < size ? text.at(index) : '\0'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (at(0) == '+' || at(0) == '-')
         ++i;
     qsizetype digits = 0;
     while (isDigit(at(i))) {
         ++i;
         ++digits;
     }
-    if (at(i) == u'.') {
+    if (at(i) == '.') {
         ++i;
         while (isDigit(at(i))) {
             ++i;
@@ -63,9 +40,9 @@ std::optional<double> strictDouble(const QString &text)
     }
     if (digits == 0)
         return std::nullopt;
-    if (at(i) == u'e' || at(i) == u'E') {
+    if (at(i) == 'e' || at(i) == 'E') {
         ++i;
-        if (at(i) == u'+' || at(i) == u'-')
+        if (at(i) == '+' || at(i) == '-')
             ++i;
         if (!isDigit(at(i)))
             return std::nullopt;
@@ -75,15 +52,100 @@ std::optional<double> strictDouble(const QString &text)
     if (i != size)
         return std::nullopt;
     // from_chars ignores the locale, which the application sets from the user's.
-    qsizetype start = text.at(0) == u'+' ? 1 : 0;
-    qsizetype length = 0;
-    for (qsizetype k = start; k < size; ++k)
-        ascii[length++] = static_cast<char>(text.at(k).unicode());
+    const char *begin = text.data() + (text.at(0) == '+' ? 1 : 0);
+    const char *end = text.data() + size;
     double value = 0;
-    const auto [end, error] = std::from_chars(ascii, ascii + length, value);
-    if (error != std::errc() || end != ascii + length)
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end)
         return std::nullopt;
     return value;
+}
+
+// An optional sign and ASCII digits, within the int range.
+std::optional<int> strictIndex(QByteArrayView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text.at(0) == '+' || text.at(0) == '-')) {
+        negative = text.at(0) == '-';
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+char16_t codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t codeOf(char c)
+{
+    return static_cast<uchar>(c);
+}
+
+// The leading capital letters as a bijective base-26 number, minus one.
+template <typename Text>
+std::optional<int> columnOfReference(const Text &reference)
+{
+    int number = 0;
+    for (const auto character : reference) {
+        const char16_t c = codeOf(character);
+        if (c < u'A' || c > u'Z')
+            break;
+        number = number * 26 + (c - u'A' + 1);
+        // Stops before the number can overflow.
+        if (number > worksheetColumnLimit)
+            return std::nullopt;
+    }
+    return number == 0 ? 0 : number - 1;
+}
+
+SheetParser::CellKind cellKindOf(std::optional<QByteArrayView> type)
+{
+    if (type == "s")
+        return SheetParser::CellKind::sharedString;
+    if (type == "inlineStr" || type == "str")
+        return SheetParser::CellKind::text;
+    if (type == "b")
+        return SheetParser::CellKind::boolean;
+    return SheetParser::CellKind::number;
+}
+
+QString resolvedValue(SheetParser::CellKind kind, QByteArrayView value, const QStringList &sharedStrings)
+{
+    switch (kind) {
+    case SheetParser::CellKind::sharedString: {
+        const auto index = strictIndex(value);
+        if (!index || *index < 0 || *index >= sharedStrings.size())
+            return {};
+        return sharedStrings.at(*index);
+    }
+    case SheetParser::CellKind::text:
+        return QString::fromUtf8(value);
+    case SheetParser::CellKind::boolean:
+        return value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case SheetParser::CellKind::number:
+        break;
+    }
+    if (const auto number = strictDouble(value)) {
+        if (auto time = excelTimeString(*number))
+            return *time;
+    }
+    return QString::fromUtf8(value);
 }
 
 QStringList sharedStringsOf(const ZipReader &archive, bool *hostile)
@@ -120,16 +182,7 @@ QString description(XLSXImportError error)
 
 std::optional<int> columnIndexFromReference(QStringView reference)
 {
-    int number = 0;
-    for (const QChar c : reference) {
-        if (c < u'A' || c > u'Z')
-            break;
-        number = number * 26 + (c.unicode() - u'A' + 1);
-        // Stops before the number can overflow.
-        if (number > worksheetColumnLimit)
-            return std::nullopt;
-    }
-    return number == 0 ? 0 : number - 1;
+    return columnOfReference(reference);
 }
 
 std::optional<QString> excelTimeString(double value)
@@ -139,28 +192,16 @@ std::optional<QString> excelTimeString(double value)
     const double fraction = value - std::trunc(value);
     if (!(fraction > 0.0003))
         return std::nullopt;
-    const auto total = static_cast<long long>(std::round(fraction * 24 * 60));
-    return QString::asprintf("%02lld:%02lld", (total / 60) % 24, total % 60);
+    const auto total = static_cast<int>(std::round(fraction * 24 * 60));
+    return clockText((total / 60) % 24, total % 60);
 }
 
 QString resolvedCellValue(const std::optional<QString> &cellType, const QString &value,
                           const QStringList &sharedStrings)
 {
-    if (cellType == u"s") {
-        const auto index = strictInt(value);
-        if (!index || *index < 0 || *index >= sharedStrings.size())
-            return {};
-        return sharedStrings.at(*index);
-    }
-    if (cellType == u"inlineStr" || cellType == u"str")
-        return value;
-    if (cellType == u"b")
-        return value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (const auto number = strictDouble(value)) {
-        if (auto time = excelTimeString(*number))
-            return *time;
-    }
-    return value;
+    const QByteArray type = cellType.value_or(QString()).toUtf8();
+    return resolvedValue(cellKindOf(cellType ? std::optional<QByteArrayView>(type) : std::nullopt), value.toUtf8(),
+                         sharedStrings);
 }
 
 std::optional<QString> findWorksheetEntry(const QStringList &entryNames)
@@ -180,47 +221,33 @@ std::optional<QString> findWorksheetEntry(const QStringList &entryNames)
     return first;
 }
 
-void SharedStringsParser::addData(QByteArrayView xml)
+void SharedStringsParser::startElement(QByteArrayView name, const XmlAttributes &)
 {
-    if (m_stopped)
-        return;
-    m_reader.addData(xml.toByteArray());
-    pump(m_reader, m_stopped, [this](QXmlStreamReader::TokenType token) { handle(token); });
+    if (hasName(name, "si")) {
+        m_currentText.clear();
+        m_phoneticDepth = 0;
+    } else if (hasName(name, "t")) {
+        m_isInText = true;
+    } else if (hasName(name, "rPh")) {
+        ++m_phoneticDepth;
+    }
 }
 
-void SharedStringsParser::handle(QXmlStreamReader::TokenType token)
+void SharedStringsParser::characters(QByteArrayView text)
 {
-    switch (token) {
-    case QXmlStreamReader::StartElement: {
-        const QStringView name = m_reader.qualifiedName();
-        if (name == u"si") {
-            m_currentText.clear();
-            m_phoneticDepth = 0;
-        } else if (name == u"t") {
-            m_isInText = true;
-        } else if (name == u"rPh") {
-            ++m_phoneticDepth;
-        }
-        break;
-    }
-    case QXmlStreamReader::Characters:
-        // A phonetic reading is a pronunciation guide, not part of the text.
-        if (m_isInText && m_phoneticDepth == 0)
-            m_currentText.append(m_reader.text());
-        break;
-    case QXmlStreamReader::EndElement: {
-        const QStringView name = m_reader.qualifiedName();
-        if (name == u"t")
-            m_isInText = false;
-        else if (name == u"rPh")
-            m_phoneticDepth = std::max(0, m_phoneticDepth - 1);
-        else if (name == u"si")
-            m_strings.append(m_currentText);
-        break;
-    }
-    default:
-        break;
-    }
+    // A phonetic reading is a pronunciation guide, not part of the text.
+    if (m_isInText && m_phoneticDepth == 0)
+        m_currentText.append(text.data(), size_t(text.size()));
+}
+
+void SharedStringsParser::endElement(QByteArrayView name)
+{
+    if (hasName(name, "t"))
+        m_isInText = false;
+    else if (hasName(name, "rPh"))
+        m_phoneticDepth = std::max(0, m_phoneticDepth - 1);
+    else if (hasName(name, "si"))
+        m_strings.append(QString::fromUtf8(m_currentText.data(), qsizetype(m_currentText.size())));
 }
 
 bool WorksheetRow::hasNonEmptyCell() const
@@ -245,72 +272,52 @@ QStringList WorksheetRow::denseCells() const
 }
 
 SheetParser::SheetParser(QStringList sharedStrings, RowHandler onRow)
-    : m_sharedStrings(std::move(sharedStrings)), m_onRow(std::move(onRow))
+    : m_reader(*this), m_sharedStrings(std::move(sharedStrings)), m_onRow(std::move(onRow))
 {
 }
 
-void SheetParser::addData(QByteArrayView xml)
+void SheetParser::startElement(QByteArrayView name, const XmlAttributes &attributes)
 {
-    if (m_stopped)
-        return;
-    m_reader.addData(xml.toByteArray());
-    pump(m_reader, m_stopped, [this](QXmlStreamReader::TokenType token) { handle(token); });
+    if (hasName(name, "c")) {
+        m_cellKind = cellKindOf(attributes.value("t"));
+        // A cell without a reference follows the previous cell of its row.
+        m_cellColumn = std::min(m_previousColumn + 1, worksheetColumnLimit);
+        if (const auto reference = attributes.value("r"))
+            m_cellColumn = columnOfReference(*reference).value_or(worksheetColumnLimit);
+        m_value.clear();
+        m_phoneticDepth = 0;
+    } else if (hasName(name, "v")) {
+        m_isCapturing = true;
+        m_value.clear();
+    } else if (hasName(name, "t")) {
+        // The runs of a formatted inline string are joined, as in the shared strings.
+        m_isCapturing = m_phoneticDepth == 0;
+    } else if (hasName(name, "rPh")) {
+        ++m_phoneticDepth;
+    } else if (hasName(name, "row")) {
+        m_row.cells.clear();
+        m_previousColumn = -1;
+    }
 }
 
-void SheetParser::handle(QXmlStreamReader::TokenType token)
+void SheetParser::characters(QByteArrayView text)
 {
-    switch (token) {
-    case QXmlStreamReader::StartElement: {
-        const QStringView name = m_reader.qualifiedName();
-        if (name == u"c") {
-            m_cellType.reset();
-            // A cell without a reference follows the previous cell of its row.
-            m_cellColumn = std::min(m_previousColumn + 1, worksheetColumnLimit);
-            const QXmlStreamAttributes attributes = m_reader.attributes();
-            for (const QXmlStreamAttribute &attribute : attributes) {
-                const QStringView attributeName = attribute.qualifiedName();
-                if (attributeName == u"t")
-                    m_cellType = attribute.value().toString();
-                else if (attributeName == u"r")
-                    m_cellColumn = columnIndexFromReference(attribute.value()).value_or(worksheetColumnLimit);
-            }
-            m_value.clear();
-            m_phoneticDepth = 0;
-        } else if (name == u"v") {
-            m_isCapturing = true;
-            m_value.clear();
-        } else if (name == u"t") {
-            // The runs of a formatted inline string are joined, as in the shared strings.
-            m_isCapturing = m_phoneticDepth == 0;
-        } else if (name == u"rPh") {
-            ++m_phoneticDepth;
-        } else if (name == u"row") {
-            m_row.cells.clear();
-            m_previousColumn = -1;
-        }
-        break;
-    }
-    case QXmlStreamReader::Characters:
-        if (m_isCapturing)
-            m_value.append(m_reader.text());
-        break;
-    case QXmlStreamReader::EndElement: {
-        const QStringView name = m_reader.qualifiedName();
-        if (name == u"v" || name == u"t") {
-            m_isCapturing = false;
-        } else if (name == u"rPh") {
-            m_phoneticDepth = std::max(0, m_phoneticDepth - 1);
-        } else if (name == u"c") {
-            endCell();
-        } else if (name == u"row") {
-            if (!m_row.cells.isEmpty())
-                m_onRow(m_row);
-            m_row.cells.clear();
-        }
-        break;
-    }
-    default:
-        break;
+    if (m_isCapturing)
+        m_value.append(text.data(), size_t(text.size()));
+}
+
+void SheetParser::endElement(QByteArrayView name)
+{
+    if (hasName(name, "v") || hasName(name, "t")) {
+        m_isCapturing = false;
+    } else if (hasName(name, "rPh")) {
+        m_phoneticDepth = std::max(0, m_phoneticDepth - 1);
+    } else if (hasName(name, "c")) {
+        endCell();
+    } else if (hasName(name, "row")) {
+        if (!m_row.cells.isEmpty())
+            m_onRow(m_row);
+        m_row.cells.clear();
     }
 }
 
@@ -319,7 +326,7 @@ void SheetParser::endCell()
     m_previousColumn = m_cellColumn;
     if (m_cellColumn >= worksheetColumnLimit)
         return;
-    QString text = resolvedCellValue(m_cellType, m_value, m_sharedStrings);
+    QString text = resolvedValue(m_cellKind, QByteArrayView(m_value.data(), qsizetype(m_value.size())), m_sharedStrings);
     auto &cells = m_row.cells;
     // Cells nearly always come in column order; a repeated column replaces the earlier cell.
     if (cells.isEmpty() || cells.last().first < m_cellColumn) {
@@ -357,26 +364,31 @@ XLSXImportResult importPlanningXLSX(const QString &filePath)
     if (!worksheet)
         return XLSXImportError::unreadableFile;
 
-    // Rows are mapped as they end; empty ones are dropped before the header is chosen.
-    std::optional<PlanningRowMapper> mapper;
-    SheetParser parser(sharedStrings, [&mapper](const WorksheetRow &row) {
-        if (!row.hasNonEmptyCell())
-            return;
-        if (!mapper) {
-            mapper.emplace(row.denseCells());
-            return;
-        }
-        if (mapper->hasArtistColumn())
-            mapper->addRow([&row](qsizetype column) -> const QString & { return row.cell(column); });
+    // Rows are gathered as they end, sparse and light, so the artists can be
+    // made in one go once the count is known; empty rows are dropped before
+    // the header is chosen.
+    QList<WorksheetRow> rows;
+    SheetParser parser(sharedStrings, [&rows](const WorksheetRow &row) {
+        if (row.hasNonEmptyCell())
+            rows.append(row);
     });
-    // What was mapped counts only once the whole entry has read back intact.
+    // What was read counts only once the whole entry has read back intact.
     const ZipReader::ReadStatus status = archive.stream(
         *worksheet, workbookEntryByteLimit, [&parser](QByteArrayView chunk) { parser.addData(chunk); });
     if (status != ZipReader::ReadStatus::ok)
         return XLSXImportError::unreadableFile;
-    if (!mapper)
+    if (rows.isEmpty())
         return XLSXImportError::emptyFile;
-    return std::move(*mapper).finish();
+
+    PlanningRowMapper mapper(rows.first().denseCells());
+    if (!mapper.hasArtistColumn())
+        return CSVImportError::missingArtistColumn;
+    mapper.reserve(rows.size() - 1);
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const WorksheetRow &row = rows.at(i);
+        mapper.addRow([&row](qsizetype column) -> const QString & { return row.cell(column); });
+    }
+    return std::move(mapper).finish();
 }
 
 } // namespace scenovo

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "importers/PlanningRowMapper.h"
+#include "importers/WorkbookXml.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QXmlStreamReader>
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace scenovo {
@@ -46,19 +47,21 @@ std::optional<QString> findWorksheetEntry(const QStringList &entryNames);
 
 // The shared-string table, fed in pieces. A malformed document keeps the
 // strings read before the fault.
-class SharedStringsParser
+class SharedStringsParser : private XmlEventSink
 {
 public:
-    void addData(QByteArrayView xml);
+    SharedStringsParser() : m_reader(*this) {}
+    void addData(QByteArrayView xml) { m_reader.addData(xml); }
     const QStringList &strings() const { return m_strings; }
 
 private:
-    void handle(QXmlStreamReader::TokenType token);
+    void startElement(QByteArrayView name, const XmlAttributes &attributes) override;
+    void endElement(QByteArrayView name) override;
+    void characters(QByteArrayView text) override;
 
-    QXmlStreamReader m_reader;
-    bool m_stopped = false;
+    WorkbookXmlReader m_reader;
     QStringList m_strings;
-    QString m_currentText;
+    std::string m_currentText;
     bool m_isInText = false;
     int m_phoneticDepth = 0;
 };
@@ -80,27 +83,30 @@ struct WorksheetRow
 // The rows of a worksheet, fed in pieces and handed on one by one as each
 // ends, so the sheet never has to be held whole. Row elements without cells
 // are dropped; a malformed document stops at the fault.
-class SheetParser
+class SheetParser : private XmlEventSink
 {
 public:
     using RowHandler = std::function<void(const WorksheetRow &row)>;
 
     SheetParser(QStringList sharedStrings, RowHandler onRow);
-    void addData(QByteArrayView xml);
+    void addData(QByteArrayView xml) { m_reader.addData(xml); }
+
+    enum class CellKind { number, sharedString, text, boolean };
 
 private:
-    void handle(QXmlStreamReader::TokenType token);
+    void startElement(QByteArrayView name, const XmlAttributes &attributes) override;
+    void endElement(QByteArrayView name) override;
+    void characters(QByteArrayView text) override;
     void endCell();
 
+    WorkbookXmlReader m_reader;
     QStringList m_sharedStrings;
     RowHandler m_onRow;
-    QXmlStreamReader m_reader;
-    bool m_stopped = false;
     WorksheetRow m_row;
-    std::optional<QString> m_cellType;
+    CellKind m_cellKind = CellKind::number;
     int m_cellColumn = 0; // worksheetColumnLimit when out of range
     int m_previousColumn = -1;
-    QString m_value;
+    std::string m_value;
     bool m_isCapturing = false;
     int m_phoneticDepth = 0;
 };

@@ -159,7 +159,7 @@ TEST(PlanningTime, AddsOneHourAcrossMidnight)
     } cases[] = {
         {u"20:15", u"21:15"}, {u"23:30", u"00:30"}, {u"00:00", u"01:00"},
         {u"\u2014", u"\u2014"}, {u"TBC", u"TBC"},   {u"1:2:3", u"1:2:3"},
-        {u"::22::5", u"23:05"},  {u"21", u"21"},
+        {u"::22::5", u"23:05"},  {u"21", u"21"},         {u"-5:30", u"-4:30"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(addOneHour(q(c.text)), q(c.later)) << s(q(c.text));

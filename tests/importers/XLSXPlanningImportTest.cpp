@@ -485,3 +485,38 @@ TEST_F(WorkbookTest, HugeColumnReferencesAreIgnored)
     EXPECT_EQ(result->artists.first().stage, u"MAIN STAGE");
     EXPECT_EQ(result->ignoredRowCount, 0);
 }
+
+// Saved by LibreOffice Calc from fixtures/planning-libreoffice.csv (times typed
+// as times, TRUE and FALSE as booleans, an empty first line).
+TEST(WorkbookFromSpreadsheetProgram, LibreOfficePlanning)
+{
+    const XLSXImportResult result =
+        importPlanningXLSX(QStringLiteral(QT_TESTCASE_SOURCEDIR "/fixtures/planning-libreoffice.xlsx"));
+    ASSERT_TRUE(result.ok()) << result.errorDescription().toStdString();
+    ASSERT_EQ(names(result.value()), (QStringList{u"Nova"_s, u"Iris & Co"_s, u"Z\u00e9phyr"_s}));
+    // The day heading and the repeated header.
+    EXPECT_EQ(result->ignoredRowCount, 2);
+
+    const Artist &nova = result->artists.at(0);
+    EXPECT_EQ(nova.stage, u"Grande sc\u00e8ne");
+    EXPECT_EQ(nova.getIn, u"14:00");
+    EXPECT_EQ(nova.showStart, u"21:00");
+    EXPECT_EQ(nova.showEnd, u"22:30");
+    EXPECT_TRUE(nova.imag);
+    EXPECT_EQ(nova.status, ArtistStatus::ready);
+    EXPECT_EQ(nova.notes, u"\u00c9cran LED \u00ab principal \u00bb");
+
+    const Artist &iris = result->artists.at(1);
+    EXPECT_EQ(iris.getIn, u"15:30\u201316:00");
+    EXPECT_EQ(iris.showStart, u"19:15");
+    EXPECT_EQ(iris.showEnd, u"20:15");
+    EXPECT_FALSE(iris.imag);
+    EXPECT_EQ(iris.status, ArtistStatus::pending);
+
+    const Artist &zephyr = result->artists.at(2);
+    EXPECT_EQ(zephyr.getIn, u"TBC");
+    EXPECT_EQ(zephyr.showEnd, u"00:45");
+    EXPECT_TRUE(zephyr.imag);
+    EXPECT_EQ(zephyr.status, ArtistStatus::missing);
+    EXPECT_EQ(zephyr.notes, u"Retour <vid\u00e9o> & son");
+}
