@@ -446,7 +446,8 @@ void WorkbookXmlReader::process()
 qsizetype WorkbookXmlReader::readText()
 {
     const QByteArrayView rest = QByteArrayView(m_buffer).sliced(m_pos);
-    const qsizetype lt = rest.indexOf('<');
+    const auto *found = static_cast<const char *>(std::memchr(rest.data(), '<', size_t(rest.size())));
+    const qsizetype lt = found ? found - rest.data() : -1;
     QByteArrayView run = lt < 0 ? rest : rest.first(lt);
     if (m_openStarts.isEmpty()) {
         // Outside the root element only blanks may stand.
@@ -667,7 +668,9 @@ qsizetype WorkbookXmlReader::parseStartTag()
 qsizetype WorkbookXmlReader::readEndTag()
 {
     const QByteArrayView rest = QByteArrayView(m_buffer).sliced(m_pos);
-    const qsizetype gt = rest.indexOf('>', std::max<qsizetype>(2, m_scanFrom - m_pos));
+    const qsizetype from = std::max<qsizetype>(2, m_scanFrom - m_pos);
+    const auto *found = static_cast<const char *>(std::memchr(rest.data() + from, '>', size_t(rest.size() - from)));
+    const qsizetype gt = found ? found - rest.data() : -1;
     if (gt < 0) {
         m_scanFrom = m_buffer.size();
         return 0;
