@@ -126,10 +126,8 @@ bool isSkippedName(const QString &name)
     return startsWithWeekday && dayHeading.match(folded).hasMatch();
 }
 
-} // namespace
-
-namespace {
 QString timeOf(QStringView text);
+
 } // namespace
 
 QString description(CSVImportError error)
