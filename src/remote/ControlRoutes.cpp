@@ -89,8 +89,9 @@ QString statusJSON(const FestivalStore &store, const QDateTime &now, ShowTimePla
     // library for the zone again.
     const QDateTime nowUTC = now.toUTC();
     std::optional<Artist> onAir;
-    QList<std::pair<Artist, QDateTime>> upcoming;
-    for (const Artist &artist : artists) {
+    QList<std::pair<qsizetype, QDateTime>> upcoming;
+    for (qsizetype i = 0; i < artists.size(); ++i) {
+        const Artist &artist = artists.at(i);
         const std::optional<QDateTime> start = placements->place(artist.showStart, std::nullopt);
         if (!start)
             continue;
@@ -100,11 +101,11 @@ QString statusJSON(const FestivalStore &store, const QDateTime &now, ShowTimePla
                 onAir = artist;
         }
         if (*start >= nowUTC)
-            upcoming.append({artist, *start});
+            upcoming.append({i, *start});
     }
     sortByStartDate(upcoming);
     const std::optional<Artist> next =
-        upcoming.isEmpty() ? std::nullopt : std::optional<Artist>(upcoming.constFirst().first);
+        upcoming.isEmpty() ? std::nullopt : std::optional<Artist>(artists.at(upcoming.constFirst().first));
 
     const FestivalProfile profile = store.currentProject().profile;
     const std::optional<FestivalDay> day = profile.selectedDay();
@@ -173,10 +174,5 @@ std::optional<QDateTime> dateForTime(const QString &time, const QDateTime &refer
     return parseShowTime(time, reference, lowerBound);
 }
 
-void sortByStartDate(QList<std::pair<Artist, QDateTime>> &pairs)
-{
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const auto &a, const auto &b) { return a.second < b.second; });
-}
 
 } // namespace scenovo

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -47,7 +48,11 @@ void selectDay(qint64 index, FestivalStore &store);
 std::optional<QDateTime> dateForTime(const QString &time, const QDateTime &reference,
                                      const std::optional<QDateTime> &lowerBound = std::nullopt);
 
-// Stable: equal starts keep their list order.
-void sortByStartDate(QList<std::pair<Artist, QDateTime>> &pairs);
+// Stable: equal starts keep their list order. The first of each pair is the
+// artist or whatever stands for it (the status route sorts list positions).
+template<typename T> void sortByStartDate(QList<std::pair<T, QDateTime>> &pairs)
+{
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+}
 
 } // namespace scenovo

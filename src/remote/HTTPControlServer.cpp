@@ -275,7 +275,9 @@ private:
 HTTPControlServer::HTTPControlServer(NotificationHub *notifications, QObject *parent)
     : QObject(parent)
     , m_notifications(notifications)
-    , m_clock(systemWallClock())
+    // In UTC: reading the local time costs a look at the zone file, which only
+    // the status route needs, and only once a second.
+    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 

@@ -2,26 +2,25 @@
 
 #include "remote/ControlRoutes.h"
 
+#include <QTime>
+
+#include <algorithm>
+
 namespace scenovo {
 
 void ShowTimePlacements::prepare(const QDateTime &now)
 {
-    const QDateTime local = now.toLocalTime();
-    const qint64 nowMs = local.toMSecsSinceEpoch();
-    const QDate date = local.date();
-    const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
-    const int offset = local.offsetFromUtc();
-    m_now = local;
-    const bool sameWindow = m_localMinuteOfDay >= 0 && nowMs >= m_filledAtMs && nowMs - m_filledAtMs < 1000
-        && date == m_localDate
-        && minuteOfDay == m_localMinuteOfDay && offset == m_offsetSeconds;
-    if (sameWindow && m_placed.size() < kMaxEntries)
+    // A UTC `now` is judged without touching the zone.
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    if (nowMs >= m_validFromMs && nowMs < m_validUntilMs && m_placed.size() < kMaxEntries)
         return;
     m_placed.clear();
-    m_filledAtMs = nowMs;
-    m_localDate = date;
-    m_localMinuteOfDay = minuteOfDay;
-    m_offsetSeconds = offset;
+    m_localNow = now.toLocalTime();
+    // Offsets change, and nights turn, only on a local minute.
+    const QTime time = m_localNow.time();
+    const qint64 toNextMinuteMs = (60 - time.second()) * 1000 - time.msec();
+    m_validFromMs = nowMs;
+    m_validUntilMs = nowMs + std::min(kLifetimeMs, toNextMinuteMs);
 }
 
 std::optional<QDateTime> ShowTimePlacements::place(const QString &time, const std::optional<QDateTime> &lowerBound)
@@ -30,7 +29,7 @@ std::optional<QDateTime> ShowTimePlacements::place(const QString &time, const st
     const auto found = m_placed.constFind(key);
     if (found != m_placed.constEnd())
         return *found;
-    std::optional<QDateTime> placed = dateForTime(time, m_now, lowerBound);
+    std::optional<QDateTime> placed = dateForTime(time, m_localNow, lowerBound);
     if (placed)
         placed = placed->toUTC();
     m_placed.insert(std::move(key), placed);

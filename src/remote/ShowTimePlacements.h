@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -11,14 +10,15 @@
 namespace scenovo {
 
 // Placing a schedule time on the night asks the C library for the local zone
-// several times, which costs far more than the rest of a status answer. The
-// placement of a text only changes with the night, so within one second of
-// wall time, one local minute and one UTC offset a text is placed once.
+// several times (each time a look at the zone file), which costs far more than
+// the rest of a status answer and stalls when the disk is busy. A text's
+// placement only changes with the night, so within one second of wall time
+// that stays inside one local minute a text is placed once and reused.
 class ShowTimePlacements
 {
 public:
-    // Called once per answer with its `now`; forgets every placement made
-    // under another second, minute or offset.
+    // Called once per answer with its `now`; forgets every placement made for
+    // another second or minute. Reads the local zone only when it forgets.
     void prepare(const QDateTime &now);
 
     // dateForTime for the `now` given to prepare, in UTC.
@@ -39,12 +39,12 @@ private:
     };
 
     static constexpr qsizetype kMaxEntries = 4096;
+    static constexpr qint64 kLifetimeMs = 1000;
 
-    QDateTime m_now;
-    qint64 m_filledAtMs = std::numeric_limits<qint64>::min();
-    QDate m_localDate;
-    int m_localMinuteOfDay = -1;
-    int m_offsetSeconds = 0;
+    // The local `now` the current placements were made for.
+    QDateTime m_localNow;
+    qint64 m_validFromMs = 0;
+    qint64 m_validUntilMs = 0;
     QHash<Key, std::optional<QDateTime>> m_placed;
 };
 
