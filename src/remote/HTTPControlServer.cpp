@@ -5,6 +5,7 @@
 #include "remote/PeerAddressRule.h"
 #include "store/FestivalStore.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBasicTimer>
 #include <QHostAddress>
 #include <QSocketNotifier>
@@ -66,12 +67,16 @@ public:
 
     ~ControlConnection() override { releaseDescriptor(); }
 
-    // True when the connection is already over: a request that was waiting at
-    // accept time is answered at once, and the caller deletes the connection
-    // without a round through the event loop.
-    bool begin(std::chrono::milliseconds headTimeout)
+    // With `readNow`, a request already waiting at accept time is answered at
+    // once; true then means the connection is over and the caller deletes it
+    // without a round through the event loop. Otherwise the head is awaited.
+    bool begin(std::chrono::milliseconds headTimeout, bool readNow)
     {
         m_headTimeout = headTimeout;
+        if (!readNow) {
+            waitForHead();
+            return false;
+        }
         m_starting = true;
         readHead();
         m_starting = false;
@@ -384,8 +389,21 @@ void HTTPControlServer::acceptConnection(qintptr descriptor)
         return;
     }
     ++m_openConnections;
+    // QTcpServer accepts until the queue is empty. Answering every connection
+    // on the spot would let clients that reconnect at once keep this loop
+    // going while connections waiting on the event loop starve; past a few,
+    // new ones take their turn there.
+    if (!m_turnWatched) {
+        if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_inlineAnswers = 0; });
+            m_turnWatched = true;
+        }
+    }
+    const bool readNow = m_inlineAnswers < kInlineAnswersPerTurn;
+    if (readNow)
+        ++m_inlineAnswers;
     auto *connection = new ControlConnection(fd, this);
-    if (connection->begin(m_headTimeout))
+    if (connection->begin(m_headTimeout, readNow))
         delete connection;
 }
 

@@ -84,6 +84,9 @@ private:
     std::optional<QString> m_lastError;
     std::chrono::milliseconds m_headTimeout = kDefaultHeadTimeout;
     int m_openConnections = 0;
+    static constexpr int kInlineAnswersPerTurn = 4;
+    int m_inlineAnswers = 0;
+    bool m_turnWatched = false;
 };
 
 } // namespace scenovo
