@@ -30,6 +30,8 @@ QLabel *makeLabel(const QFont &font, QWidget *parent, const char *name)
     auto *label = new QLabel(parent);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
+    // Names and times come from imported plannings: shown as stored, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }

@@ -13,6 +13,8 @@ ShrinkingLabel::ShrinkingLabel(const QFont &font, qreal minimumScale, QWidget *p
     , m_minimumScale(minimumScale)
 {
     setFont(font);
+    // The fit measures the text as plain characters, so it is drawn that way too.
+    setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -70,6 +70,32 @@ TEST_F(ClockCountdownViewTest, NextShowBlockShowsStoredTimesAndTheCountdown)
     }
 }
 
+TEST_F(ClockCountdownViewTest, ImportedNamesAndTimesShowAsStoredNotAsMarkup)
+{
+    // Text a planning import can carry: a label would read it as rich text.
+    view->setNextArtist(artist("<b>Nova</b>", "<i>21:00</i>", "<img src=\"x\">"));
+    view->refresh(at(20, 0, 0));
+    struct Case
+    {
+        const char *label;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"nextShowTitle", "PROCHAIN SHOW · <b>Nova</b>"},
+        {"startValue", "<i>21:00</i>"},
+        {"endValue", "<img src=\"x\">"},
+    };
+    for (const Case &c : cases) {
+        QLabel *shownLabel = label(c.label);
+        ASSERT_NE(shownLabel, nullptr) << c.label;
+        EXPECT_EQ(shownLabel->text(), QString::fromUtf8(c.text)) << c.label;
+        EXPECT_EQ(shownLabel->textFormat(), Qt::PlainText) << c.label;
+    }
+    // Drawn character for character: the markup takes its room.
+    QLabel *start = label("startValue");
+    EXPECT_GE(start->sizeHint().width(), QFontMetrics(start->font()).horizontalAdvance(start->text()));
+}
+
 TEST_F(ClockCountdownViewTest, ClockAndFrenchDate)
 {
     view->refresh(at(20, 15, 30));
