@@ -28,6 +28,34 @@ TEST(GuidedTourTest, StepTable)
     EXPECT_EQ(steps.at(6).text, QStringLiteral("Le jour J, ouvrez la fenêtre LIVE pour suivre le show en temps réel, "
                                                "artiste par artiste. D'autres outils (Équipements, Signal Flow, NDI) "
                                                "sont dans le menu KVX."));
+
+    // Every title and text, in order, exactly as the card shows them.
+    const std::pair<const char *, const char *> cards[] = {
+        {"Votre identité visuelle",
+         "Glissez-déposez le logo du festival et celui de votre société ici — ils apparaîtront aussi sur vos exports "
+         "PDF et dans la fenêtre LIVE."},
+        {"L'heure, en direct",
+         "L'horloge et le prochain artiste à passer sont toujours sous vos yeux, mis à jour à la seconde."},
+        {"Naviguez",
+         "Ouvrez Festivals pour changer de festival, ou Planning et Rider Assistant en un clic. Rider Assistant "
+         "analyse automatiquement les riders PDF de vos artistes."},
+        {"Importez votre planning",
+         "Chargez un fichier Excel, un PDF ou un Google Sheet — les artistes et les jours se remplissent "
+         "automatiquement."},
+        {"Ajouter un artiste",
+         "Pas de fichier à importer ? Ajoutez un artiste manuellement en un clic, sur le jour de votre choix."},
+        {"La fiche artiste",
+         "Cliquez un artiste dans le planning pour voir et compléter sa fiche complète : vidéo, signal, contact, "
+         "documents et notes."},
+        {"Passez en régie",
+         "Le jour J, ouvrez la fenêtre LIVE pour suivre le show en temps réel, artiste par artiste. D'autres outils "
+         "(Équipements, Signal Flow, NDI) sont dans le menu KVX."},
+    };
+    ASSERT_EQ(steps.size(), qsizetype(std::size(cards)));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps.at(i).title, QString::fromUtf8(cards[i].first)) << i;
+        EXPECT_EQ(steps.at(i).text, QString::fromUtf8(cards[i].second)) << i;
+    }
 }
 
 TEST(GuidedTourTest, HighlightAndCardPlacement)

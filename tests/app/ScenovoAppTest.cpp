@@ -174,6 +174,82 @@ TEST_F(ScenovoAppTest, LaunchOpensOnlyTheMainWindowWithTheSharedMenus)
     EXPECT_EQ(app.liveColorScheme(), ColorScheme::Dark);
 }
 
+TEST_F(ScenovoAppTest, MenusHoldEveryItemWithItsShortcutEnablingAndWindow)
+{
+    ScenovoApp app(factories());
+    SceneWindow *live = app.windows().open(QStringLiteral("broadcast"));
+    ASSERT_NE(live, nullptr);
+
+    struct Item
+    {
+        const char *text; // nullptr: a separator
+        const char *shortcut;
+        bool enabledAtLaunch;
+        const char *opens; // the window the item opens, if any
+    };
+    struct Menu
+    {
+        const char *title;
+        QList<Item> items;
+    };
+    const Menu menus[] = {
+        {"Scenovo",
+         {{"À propos de Scenovo", "", true, "about"},
+          {nullptr, "", false, nullptr},
+          {"Réglages…", "Ctrl+,", true, "settings"},
+          {nullptr, "", false, nullptr},
+          {"Quitter", "Ctrl+Q", true, nullptr}}},
+        {"Fichier",
+         {{"Nouveau projet", "Ctrl+N", true, nullptr},
+          {"Charger un projet…", "Ctrl+O", true, "festivals"},
+          {nullptr, "", false, nullptr},
+          {"Exporter un festival…", "Ctrl+E", true, nullptr}}},
+        {"Édition", {{"Annuler", "Ctrl+Z", false, nullptr}, {"Rétablir", "Ctrl+Shift+Z", false, nullptr}}},
+        {"KVX",
+         {{"Ouvrir Live", "Ctrl+1", true, "broadcast"},
+          {"Ouvrir Planning", "Ctrl+2", true, "planning"},
+          {"Ouvrir Festivals", "Ctrl+3", true, "festivals"},
+          {"Prévisualisation NDI", "Ctrl+4", true, "ndi-preview"},
+          {"Ouvrir Équipements", "Ctrl+5", true, "equipment"},
+          {"Ouvrir Signal Flow", "Ctrl+6", true, "signal-flow"},
+          {"Ouvrir Rider Assistant", "Ctrl+7", true, "rider-assistant"},
+          {nullptr, "", false, nullptr},
+          {"Revoir la visite guidée", "", true, nullptr}}},
+        {"Aide", {{"Scenovo Help", "", true, nullptr}}},
+    };
+
+    const QList<QAction *> bar = live->menuBar()->actions();
+    ASSERT_EQ(bar.size(), qsizetype(std::size(menus)));
+    for (qsizetype m = 0; m < bar.size(); ++m) {
+        const Menu &menu = menus[m];
+        SCOPED_TRACE(menu.title);
+        EXPECT_EQ(bar.at(m)->text(), QString::fromUtf8(menu.title));
+        const QList<QAction *> items = bar.at(m)->menu()->actions();
+        ASSERT_EQ(items.size(), menu.items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const Item &item = menu.items.at(i);
+            QAction *action = items.at(i);
+            if (!item.text) {
+                EXPECT_TRUE(action->isSeparator()) << i;
+                continue;
+            }
+            SCOPED_TRACE(item.text);
+            EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
+            EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(item.shortcut));
+            EXPECT_EQ(action->isEnabled(), item.enabledAtLaunch);
+            if (item.opens) {
+                const QString identifier = QString::fromLatin1(item.opens);
+                if (SceneWindow *open = app.windows().window(identifier); open && open != live) {
+                    open->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                action->trigger();
+                EXPECT_NE(app.windows().window(identifier), nullptr);
+            }
+        }
+    }
+}
+
 TEST_F(ScenovoAppTest, ControlOneTwiceGivesOneLiveWindowBroughtToTheFront)
 {
     ScenovoApp app(factories());
