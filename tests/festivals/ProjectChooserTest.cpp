@@ -1,4 +1,5 @@
 #include "app/MainWindowFixture.h"
+#include "app/ShownTexts.h"
 
 #include "festivals/ProjectChooserView.h"
 
@@ -117,4 +118,32 @@ TEST_F(ProjectChooserTest, EscapeAndWindowCloseDoNotDismiss)
     EXPECT_FALSE(sheet->close());
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(ProjectChooserTest, WelcomeTextsAndActionsReadAsWritten)
+{
+    struct Case
+    {
+        const char *label;
+        bool withFestival;
+        QStringList texts;
+    };
+    const QStringList always {QStringLiteral("Bienvenue sur Scenovo"),
+                              QStringLiteral("Créez un nouveau festival ou reprenez un projet existant."),
+                              QStringLiteral("Fermer"), QStringLiteral("Charger un festival"),
+                              QStringLiteral("Créer un festival")};
+    const Case cases[] = {
+        {"list", true, always},
+        {"empty state", false, always + QStringList {QStringLiteral("Aucun festival pour le moment")}},
+    };
+    for (const Case &c : cases) {
+        setFestivals(c.withFestival ? QList<FestivalProject> {festival(QStringLiteral("F"))}
+                                    : QList<FestivalProject> {});
+        auto sheet = openSheet();
+        EXPECT_EQ(test::missingTexts(test::shownTexts(sheet.get()), c.texts).join(u'|').toStdString(), "")
+            << c.label;
+        // The three actions, in their order along the row.
+        EXPECT_LT(sheet->closeButton()->x(), sheet->loadButton()->x()) << c.label;
+        EXPECT_LT(sheet->loadButton()->x(), sheet->createButton()->x()) << c.label;
+    }
 }
