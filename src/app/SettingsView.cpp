@@ -8,6 +8,7 @@
 #include "app/SettingsRemoteTab.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,6 +70,9 @@ void SettingsView::setErrorMessage(const std::optional<QString> &message)
         connect(m_errorAlert, &QMessageBox::finished, this, [this] { m_errorMessage.reset(); });
     }
     m_errorAlert->setInformativeText(*m_errorMessage);
+    // The message names the user's file, which may hold "<" and ">": never markup.
+    if (auto *label = m_errorAlert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
     if (!m_errorAlert->isVisible())
         m_errorAlert->open();
 }

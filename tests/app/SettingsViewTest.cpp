@@ -3,6 +3,7 @@
 #include "app/SettingsIdentityTab.h"
 #include "app/WindowRegistry.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -72,6 +73,23 @@ TEST_F(SettingsViewTest, FailedLogoImportShowsItsTextUntilOKThenOnlyOnANewFailur
     // Dismissed another way (Escape, the window's close button): cleared too.
     alert->reject();
     EXPECT_FALSE(view->errorMessage().has_value());
+}
+
+TEST_F(SettingsViewTest, AFileNameWithAngleBracketsShowsAsWritten)
+{
+    QTemporaryDir dir;
+    view->identityTab()->applyFestivalLogoFile(dir.filePath(QStringLiteral("<b>logo.png")));
+    const QString message = QStringLiteral("Le fichier « <b>logo.png » n’existe pas.");
+    ASSERT_EQ(view->errorMessage(), std::optional(message));
+    QMessageBox *alert = view->errorAlert();
+    ASSERT_NE(alert, nullptr);
+    QList<QLabel *> showing;
+    for (QLabel *label : alert->findChildren<QLabel *>()) {
+        if (label->text() == message)
+            showing.append(label);
+    }
+    ASSERT_EQ(showing.size(), 1);
+    EXPECT_EQ(showing.first()->textFormat(), Qt::PlainText);
 }
 
 } // namespace
