@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace scenovo {
 
@@ -17,6 +19,7 @@ constexpr qsizetype maxDepth = 256;
 constexpr qsizetype compactAfterBytes = 64 * 1024;
 // "&#x10FFFF;" with room for leading zeros.
 constexpr qsizetype maxReferenceLength = 32;
+constexpr qsizetype maxSearchedNames = 8;
 
 enum CharClass : uchar {
     spaceClass = 1,
@@ -582,6 +585,23 @@ qsizetype WorkbookXmlReader::parseStartTag()
     m_attributes.clear();
     m_attributeText.clear();
     m_namespaceDeclarations.clear();
+    // The names of a tag are searched one by one while they are few, through a
+    // set once there are many, so a tag with a hostile number of attributes
+    // costs no more than its length.
+    std::optional<std::unordered_set<std::string_view>> names;
+    const auto isRepeated = [this, &names](QByteArrayView name) {
+        const auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), size_t(bytes.size())); };
+        if (!names) {
+            if (m_attributes.size() + m_namespaceDeclarations.size() < maxSearchedNames)
+                return m_attributes.value(name).has_value() || m_namespaceDeclarations.contains(name);
+            names.emplace();
+            for (qsizetype i = 0; i < m_attributes.size(); ++i)
+                names->insert(view(m_attributes.at(i).qualifiedName));
+            for (const QByteArrayView declaration : m_namespaceDeclarations)
+                names->insert(view(declaration));
+        }
+        return !names->insert(view(name)).second;
+    };
     bool selfClosing = false;
     for (;;) {
         const bool spaced = skipSpaces();
@@ -622,7 +642,7 @@ qsizetype WorkbookXmlReader::parseStartTag()
             return 0;
         const QByteArrayView raw(p, close - p);
         p = close + 1;
-        if (m_attributes.value(attributeName))
+        if (isRepeated(attributeName))
             return -1;
         // Namespace declarations are not attributes, as QXmlStreamReader has it.
         const bool declaresNamespace = attributeName.startsWith("xmlns")
@@ -633,8 +653,6 @@ qsizetype WorkbookXmlReader::parseStartTag()
                 if (!resolveRun(raw, RunKind::attribute, ignored))
                     return -1;
             }
-            if (m_namespaceDeclarations.contains(attributeName))
-                return -1;
             m_namespaceDeclarations.append(attributeName);
         } else if (isPlainRun(raw, RunKind::attribute)) {
             m_attributes.append({attributeName, raw});

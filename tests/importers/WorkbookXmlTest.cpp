@@ -206,3 +206,30 @@ TEST(WorkbookXmlReader, DocumentTypesAndOtherEncodingsGoToQt)
     outcome = read(laughs, 0, true);
     EXPECT_TRUE(outcome.failed);
 }
+
+TEST(WorkbookXmlReader, RepeatedNamesFoundInTagsWithManyAttributes)
+{
+    // Enough names that searching each against all the others would take minutes.
+    constexpr int count = 20000;
+    QByteArray names;
+    for (int i = 0; i < count; ++i)
+        names += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    const struct {
+        const char *what;
+        QByteArray extra;
+        bool failed;
+    } cases[] = {
+        {"all different", " xmlns:p='urn:p' b='&amp;'", false},
+        {"first attribute again last", " a0='again'", true},
+        {"an attribute repeated next to itself", " b='1' b='2'", true},
+        {"namespace declared twice far apart", " xmlns:p='urn:p'" + names + " xmlns:p='urn:q'", true},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = read("<r><c" + names + c.extra + "/></r>", 0, true);
+        EXPECT_EQ(outcome.failed, c.failed) << c.what;
+        EXPECT_EQ(outcome.events.size(), c.failed ? 1 : 4) << c.what;
+    }
+    const Outcome outcome = read("<c" + names + " b='&amp;'/>");
+    ASSERT_EQ(outcome.events.size(), 2);
+    EXPECT_TRUE(outcome.events.first().endsWith(u" a19999=[19999] b=[&]>"_s));
+}
