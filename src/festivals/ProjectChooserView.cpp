@@ -19,6 +19,8 @@ namespace scenovo {
 
 namespace {
 
+constexpr int kActionSpacing = 8;
+
 QLabel *makeLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -166,6 +168,8 @@ ProjectChooserView::ProjectChooserView(FestivalStore *store, OpenWindow openWind
     // Actions.
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(16, 16, 16, 16);
+    // A nested layout takes its parent's spacing, which is 0 here.
+    actions->setSpacing(kActionSpacing);
     m_closeButton = makeActionButton(QStringLiteral("✕"), tr("Fermer"), KVXPalette::accentRed(), this);
     m_loadButton = makeActionButton(QStringLiteral("▤"), tr("Charger un festival"), QColor(0x8E, 0x8E, 0x93), this);
     m_createButton = makeActionButton(QStringLiteral("+"), tr("Créer un festival"), KVXPalette::accentBlue(), this);

@@ -142,8 +142,8 @@ TEST_F(ProjectChooserTest, WelcomeTextsAndActionsReadAsWritten)
         auto sheet = openSheet();
         EXPECT_EQ(test::missingTexts(test::shownTexts(sheet.get()), c.texts).join(u'|').toStdString(), "")
             << c.label;
-        // The three actions, in their order along the row.
-        EXPECT_LT(sheet->closeButton()->x(), sheet->loadButton()->x()) << c.label;
-        EXPECT_LT(sheet->loadButton()->x(), sheet->createButton()->x()) << c.label;
+        // The three actions, in their order along the row, apart from each other.
+        EXPECT_GT(sheet->loadButton()->x(), sheet->closeButton()->geometry().right() + 1) << c.label;
+        EXPECT_GT(sheet->createButton()->x(), sheet->loadButton()->geometry().right() + 1) << c.label;
     }
 }
