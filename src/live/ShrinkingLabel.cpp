@@ -1,7 +1,9 @@
 #include "live/ShrinkingLabel.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -45,6 +47,28 @@ QSize ShrinkingLabel::sizeHint() const
     return QSize(metrics.horizontalAdvance(text()), metrics.height());
 }
 
+QString ShrinkingLabel::displayedText() const
+{
+    const int available = contentsRect().width();
+    if (available <= 0)
+        return text();
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, available);
+}
+
+void ShrinkingLabel::paintEvent(QPaintEvent *event)
+{
+    // Past the floor the text would be cut at both ends around the centre;
+    // it keeps its start and ends in an ellipsis instead.
+    const QString shown = displayedText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), shown, foregroundRole());
+}
+
 void ShrinkingLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
@@ -60,7 +84,13 @@ void ShrinkingLabel::fit()
         scale = std::max(m_minimumScale, available / needed);
     QFont scaled = m_baseFont;
     const int basePixels = m_baseFont.pixelSize() > 0 ? m_baseFont.pixelSize() : 12;
-    scaled.setPixelSize(std::max(1, int(basePixels * scale)));
+    const int floorPixels = std::max(1, int(basePixels * m_minimumScale));
+    int pixels = std::max(1, int(basePixels * scale));
+    scaled.setPixelSize(pixels);
+    // Glyph widths do not scale exactly with the size: step down until the
+    // text fits, so a text that can fit is never cut.
+    while (available > 0 && pixels > floorPixels && QFontMetricsF(scaled).horizontalAdvance(text()) > available)
+        scaled.setPixelSize(--pixels);
     if (scaled != font())
         setFont(scaled);
 }
