@@ -2,14 +2,16 @@
 
 namespace scenovo {
 
-CSVImportResult parseCSVPlanning(const QString &text)
+CSVImportResult parseCSVPlanning(const QString &text, qsizetype rowLimit)
 {
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 
     // Lines are cut before any quote is looked at: a quoted cell cannot span lines.
     QList<QStringView> lines;
-    for (const QStringView line : QStringView(normalized).split(u'\n')) {
+    for (const QStringView line : QStringView(normalized).tokenize(u'\n')) {
+        if (lines.size() >= rowLimit)
+            break;
         if (!line.trimmed().isEmpty())
             lines.append(line);
     }

@@ -10,8 +10,9 @@
 namespace scenovo {
 
 // A planning exported as semicolon-, comma- or tab-separated text, already
-// decoded, through the row mapper.
-CSVImportResult parseCSVPlanning(const QString &text);
+// decoded, through the row mapper. Only the first rowLimit non-blank lines
+// are read.
+CSVImportResult parseCSVPlanning(const QString &text, qsizetype rowLimit = planningRowLimit);
 
 // Chosen from the header line alone, quotes included in the count.
 QChar detectCSVSeparator(QStringView headerLine);

@@ -46,6 +46,11 @@ inline constexpr int planningFieldCount = static_cast<int>(PlanningField::status
 // Header keys (already normalised) naming a field, in lookup order.
 const QStringList &headerSynonyms(PlanningField field);
 
+// The rows a planning may have, header included: as many as a spreadsheet
+// sheet. The readers ignore the rows past it, so a small hostile file cannot
+// make millions of artists, each a large record.
+inline constexpr qsizetype planningRowLimit = 1048576;
+
 // Header row and data rows in, artists and the ignored row count out.
 CSVImportResult makeArtistsFromRows(const QStringList &header, const QList<QStringList> &rows);
 

@@ -271,8 +271,8 @@ QStringList WorksheetRow::denseCells() const
     return dense;
 }
 
-SheetParser::SheetParser(QStringList sharedStrings, RowHandler onRow)
-    : m_reader(*this), m_sharedStrings(std::move(sharedStrings)), m_onRow(std::move(onRow))
+SheetParser::SheetParser(QStringList sharedStrings, RowHandler onRow, qsizetype rowLimit)
+    : m_reader(*this), m_sharedStrings(std::move(sharedStrings)), m_onRow(std::move(onRow)), m_rowsLeft(rowLimit)
 {
 }
 
@@ -315,8 +315,10 @@ void SheetParser::endElement(QByteArrayView name)
     } else if (hasName(name, "c")) {
         endCell();
     } else if (hasName(name, "row")) {
-        if (!m_row.cells.isEmpty())
+        if (!m_row.cells.isEmpty() && m_rowsLeft > 0) {
+            --m_rowsLeft;
             m_onRow(m_row);
+        }
         m_row.cells.clear();
     }
 }
@@ -324,7 +326,7 @@ void SheetParser::endElement(QByteArrayView name)
 void SheetParser::endCell()
 {
     m_previousColumn = m_cellColumn;
-    if (m_cellColumn >= worksheetColumnLimit)
+    if (m_cellColumn >= worksheetColumnLimit || m_rowsLeft == 0)
         return;
     QString text = resolvedValue(m_cellKind, QByteArrayView(m_value.data(), qsizetype(m_value.size())), m_sharedStrings);
     auto &cells = m_row.cells;

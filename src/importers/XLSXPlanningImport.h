@@ -82,13 +82,14 @@ struct WorksheetRow
 
 // The rows of a worksheet, fed in pieces and handed on one by one as each
 // ends, so the sheet never has to be held whole. Row elements without cells
-// are dropped; a malformed document stops at the fault.
+// are dropped, and so is every row past the first rowLimit; a malformed
+// document stops at the fault.
 class SheetParser : private XmlEventSink
 {
 public:
     using RowHandler = std::function<void(const WorksheetRow &row)>;
 
-    SheetParser(QStringList sharedStrings, RowHandler onRow);
+    SheetParser(QStringList sharedStrings, RowHandler onRow, qsizetype rowLimit = planningRowLimit);
     void addData(QByteArrayView xml) { m_reader.addData(xml); }
 
     enum class CellKind { number, sharedString, text, boolean };
@@ -102,6 +103,7 @@ private:
     WorkbookXmlReader m_reader;
     QStringList m_sharedStrings;
     RowHandler m_onRow;
+    qsizetype m_rowsLeft;
     WorksheetRow m_row;
     CellKind m_cellKind = CellKind::number;
     int m_cellColumn = 0; // worksheetColumnLimit when out of range

@@ -105,6 +105,18 @@ TEST(CSVPlanning, QuotedCellCannotSpanLines)
     EXPECT_EQ(result->artists.first().notes, u"first");
 }
 
+TEST(CSVPlanning, LinesPastTheRowLimitAreNotRead)
+{
+    // Blank lines do not count; the header does.
+    const QString text = u"Artiste;Statut\n\nNova;\n;x\nIris;\n\nZed;\nOmar;"_s;
+    const CSVImportResult limited = parseCSVPlanning(text, 4);
+    ASSERT_TRUE(limited.ok());
+    EXPECT_EQ(names(limited.value()), (QStringList{u"Nova"_s, u"Iris"_s}));
+    EXPECT_EQ(limited->ignoredRowCount, 1);
+    EXPECT_EQ(names(parseCSVPlanning(text).value()), (QStringList{u"Nova"_s, u"Iris"_s, u"Zed"_s, u"Omar"_s}));
+    EXPECT_TRUE(parseCSVPlanning(text, 1).failedWith(CSVImportError::noValidRows));
+}
+
 TEST(CSVPlanning, Failures)
 {
     const struct {

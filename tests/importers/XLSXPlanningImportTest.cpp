@@ -245,6 +245,22 @@ TEST(WorkbookXml, StreamedRowsMatchWholeDocument)
     EXPECT_EQ(streamed, whole);
 }
 
+TEST(WorkbookXml, RowsPastTheRowLimitAreDropped)
+{
+    // Row elements without cells do not count towards the limit.
+    const QByteArray xml = test::worksheetDocumentXml(
+        rowXml({numberCell("A1", "1")}) + "<row r=\"2\"/>" + rowXml({numberCell("A3", "3")}) +
+        rowXml({numberCell("A4", "4")}) + rowXml({numberCell("A5", "5")}));
+    for (const qsizetype limit : {0, 1, 2, 3, 4}) {
+        QList<QStringList> rows;
+        SheetParser parser({}, [&rows](const WorksheetRow &row) { rows.append(row.denseCells()); }, limit);
+        parser.addData(xml);
+        const QList<QStringList> all = {{u"1"_s}, {u"3"_s}, {u"4"_s}, {u"5"_s}};
+        EXPECT_EQ(rows, all.first(limit)) << limit;
+    }
+    EXPECT_EQ(worksheetRows(xml, {}).size(), 4);
+}
+
 TEST_F(WorkbookTest, TimesTypedAsExcelTimes)
 {
     XlsxBuilder builder;
