@@ -150,8 +150,10 @@ QString resolvedValue(SheetParser::CellKind kind, QByteArrayView value, const QS
 
 QStringList sharedStringsOf(const ZipReader &archive, bool *hostile)
 {
-    QByteArray xml;
-    switch (archive.read(sharedStringsEntry, workbookEntryByteLimit, &xml)) {
+    // Streamed: a large table is never held as text besides its strings.
+    SharedStringsParser parser;
+    switch (archive.stream(sharedStringsEntry, workbookEntryByteLimit,
+                           [&parser](QByteArrayView chunk) { parser.addData(chunk); })) {
     case ZipReader::ReadStatus::ok:
         break;
     case ZipReader::ReadStatus::encrypted:
@@ -162,8 +164,6 @@ QStringList sharedStringsOf(const ZipReader &archive, bool *hostile)
     case ZipReader::ReadStatus::damaged:
         return {};
     }
-    SharedStringsParser parser;
-    parser.addData(xml);
     return parser.strings();
 }
 
