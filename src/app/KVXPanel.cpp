@@ -2,6 +2,7 @@
 
 #include "app/Palette.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -33,6 +34,28 @@ void KVXPanel::setContent(QWidget *content)
     m_content = content;
     if (m_content)
         m_layout->addWidget(m_content);
+    updateContentShade();
+}
+
+void KVXPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateContentShade();
+}
+
+void KVXPanel::updateContentShade()
+{
+    if (!m_content)
+        return;
+    // The style fills check boxes and fields with the base colour and outlines
+    // them a shade below the window: on a dark panel, itself drawn in the base
+    // colour, they vanish. Inside, they take the button shade instead. Light
+    // panels keep the inherited palette.
+    QPalette shade;
+    if (KVXPalette::isDark(palette()))
+        shade.setColor(QPalette::Base, palette().color(QPalette::Button));
+    m_content->setPalette(shade);
 }
 
 void KVXPanel::paintEvent(QPaintEvent *)

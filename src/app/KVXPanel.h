@@ -7,7 +7,8 @@ class QVBoxLayout;
 namespace scenovo {
 
 // The standard rounded panel: its content padded 18 px, on the control
-// background, inside a thin separator-coloured outline.
+// background, inside a thin separator-coloured outline. It owns its content's
+// palette: on a dark panel the content's base colour is the button shade.
 class KVXPanel : public QWidget
 {
     Q_OBJECT
@@ -25,9 +26,12 @@ public:
     static constexpr qreal kOutlineOpacity = 0.55;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateContentShade();
+
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
 };

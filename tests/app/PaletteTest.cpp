@@ -1,6 +1,8 @@
+#include "app/Appearance.h"
 #include "app/KVXPanel.h"
 #include "app/Palette.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -104,6 +106,41 @@ TEST(KVXPanelTest, ContentIsPaddedEighteenOnEachSideAndReplaceable)
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(panel.content(), other);
     EXPECT_EQ(other->parentWidget(), &panel);
+}
+
+TEST(KVXPanelTest, ControlsStandOutFromADarkPanelAndFollowASwitchToLight)
+{
+    // Check boxes and fields are filled with the base colour, the colour the
+    // panel itself is drawn in.
+    QWidget window;
+    auto *content = new QWidget;
+    auto *toggle = new QCheckBox(QStringLiteral("Audio"), content);
+    auto *panel = new KVXPanel(content, &window);
+    struct Case
+    {
+        const char *label;
+        QPalette palette;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"dark", darkPalette(), true},
+        {"light", lightPalette(), false},
+        {"dark again", darkPalette(), true},
+    };
+    for (const Case &c : cases) {
+        window.setPalette(c.palette);
+        const QColor panelFill = KVXPalette::controlBackground(panel);
+        EXPECT_EQ(panelFill, c.palette.color(QPalette::Base)) << c.label;
+        const QColor boxFill = toggle->palette().color(QPalette::Base);
+        if (c.dark) {
+            EXPECT_EQ(boxFill, c.palette.color(QPalette::Button)) << c.label;
+            EXPECT_GT(boxFill.lightness() - panelFill.lightness(), 16) << c.label;
+        } else {
+            EXPECT_EQ(boxFill, panelFill) << c.label;
+        }
+        // The rest of the palette is still the window's.
+        EXPECT_EQ(toggle->palette().color(QPalette::WindowText), c.palette.color(QPalette::WindowText)) << c.label;
+    }
 }
 
 } // namespace
