@@ -120,6 +120,11 @@ void KVXCommands::installMenus(QMenuBar *menuBar) const
 
     QMenu *help = menuBar->addMenu(tr("Aide"));
     help->addAction(m_help);
+
+    // A menu is a window of its own and would keep the application's colours;
+    // it takes the scheme of the window whose bar holds it.
+    for (QMenu *menu : {application, file, edit, kvx, help})
+        menu->setAttribute(Qt::WA_WindowPropagation);
 }
 
 QAction *KVXCommands::action(const QString &objectName) const

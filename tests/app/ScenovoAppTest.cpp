@@ -1,3 +1,4 @@
+#include "app/Appearance.h"
 #include "app/KVXCommands.h"
 #include "app/ScenovoApp.h"
 #include "app/ShowColorsStore.h"
@@ -172,6 +173,36 @@ TEST_F(ScenovoAppTest, LaunchOpensOnlyTheMainWindowWithTheSharedMenus)
     EXPECT_EQ(app.appearance(), expectedAppearance);
     EXPECT_EQ(app.liveAppearance(), QStringLiteral("app"));
     EXPECT_EQ(app.liveColorScheme(), ColorScheme::Dark);
+}
+
+TEST_F(ScenovoAppTest, MenusTakeTheSchemeOfTheirWindow)
+{
+    struct Case
+    {
+        const char *appearance;
+        QPalette palette;
+    };
+    const Case cases[] = {
+        {"dark", darkPalette()},
+        {"light", lightPalette()},
+    };
+    for (const Case &c : cases) {
+        test::clearSettings();
+        Settings().setValue(QString::fromLatin1(kAppearanceKey), QString::fromLatin1(c.appearance));
+        ScenovoApp app(factories());
+        app.start();
+        SceneWindow *main = app.windows().openMainWindow();
+        const QList<QAction *> bar = main->menuBar()->actions();
+        ASSERT_FALSE(bar.isEmpty()) << c.appearance;
+        for (QAction *entry : bar) {
+            ASSERT_NE(entry->menu(), nullptr) << c.appearance;
+            const QPalette shown = entry->menu()->palette();
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText}) {
+                EXPECT_EQ(shown.color(role).name().toStdString(), c.palette.color(role).name().toStdString())
+                    << c.appearance << ' ' << entry->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ScenovoAppTest, MenusHoldEveryItemWithItsShortcutEnablingAndWindow)
