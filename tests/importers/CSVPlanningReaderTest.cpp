@@ -1,6 +1,11 @@
 #include "importers/CSVPlanningReader.h"
 
+#include "Mutations.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
 
 using namespace scenovo;
 using namespace Qt::StringLiterals;
@@ -138,4 +143,32 @@ TEST(CSVPlanning, Failures)
         EXPECT_TRUE(result.failedWith(c.error)) << q(c.text).toStdString();
         EXPECT_EQ(result.errorDescription(), q(c.description));
     }
+}
+
+TEST(CSVPlanning, DamagedFilesGiveSoundArtistsOrAnError)
+{
+    QFile fixture(QStringLiteral(QT_TESTCASE_SOURCEDIR "/fixtures/planning-libreoffice.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray planning = fixture.readAll();
+    ASSERT_TRUE(parseCSVPlanning(QString::fromUtf8(planning)).ok());
+
+    const QRegularExpression clock(QStringLiteral("^(?:[01]\\d|2[0-3]):[0-5]\\d$"));
+    test::Mutator mutator(6102, {";", ",", "\t", "\"", "\"\"", "\n", "\r\n", "\r", "-", "\u2013", "h", ":", "Artiste",
+                                 "Lundi", "\xC3", "\xEF\xBB\xBF"});
+    int imported = 0;
+    for (int i = 0; i < 400; ++i) {
+        const CSVImportResult result = parseCSVPlanning(QString::fromUtf8(mutator.mutated(planning)));
+        if (!result.ok()) {
+            EXPECT_FALSE(result.errorDescription().isEmpty());
+            continue;
+        }
+        ++imported;
+        for (const Artist &artist : result->artists) {
+            EXPECT_FALSE(artist.name.isEmpty());
+            EXPECT_EQ(artist.name, artist.name.trimmed());
+            for (const QString &time : {artist.showStart, artist.showEnd})
+                EXPECT_TRUE(time == u"\u2014" || clock.match(time).hasMatch()) << time.toStdString();
+        }
+    }
+    EXPECT_GT(imported, 200);
 }

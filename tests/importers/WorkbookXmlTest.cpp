@@ -1,5 +1,7 @@
 #include "importers/WorkbookXml.h"
 
+#include "Mutations.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -46,6 +48,7 @@ struct Outcome
     QStringList events;
     bool failed = false;
     bool qtReader = false;
+    bool stopped = false;
 };
 
 Outcome read(const QByteArray &document, qsizetype pieceSize = 0, bool elementsOnly = false)
@@ -59,7 +62,7 @@ Outcome read(const QByteArray &document, qsizetype pieceSize = 0, bool elementsO
         for (qsizetype at = 0; at < document.size(); at += pieceSize)
             reader.addData(QByteArrayView(document).sliced(at, std::min(pieceSize, document.size() - at)));
     }
-    return {recorder.events, reader.hasFailed(), reader.usesQtReader()};
+    return {recorder.events, reader.hasFailed(), reader.usesQtReader(), reader.hasStopped()};
 }
 
 // The same document as UTF-16 with its byte order mark: only QXmlStreamReader reads those.
@@ -232,4 +235,33 @@ TEST(WorkbookXmlReader, RepeatedNamesFoundInTagsWithManyAttributes)
     const Outcome outcome = read("<c" + names + " b='&amp;'/>");
     ASSERT_EQ(outcome.events.size(), 2);
     EXPECT_TRUE(outcome.events.first().endsWith(u" a19999=[19999] b=[&]>"_s));
+}
+
+TEST(WorkbookXmlReader, DamagedDocumentsGiveNestedEventsThenStop)
+{
+    test::Mutator mutator(611, {"<", ">", "/>", "</a>", "<b x='1'>", "<!--", "-->", "<![CDATA[", "]]>", "<?p ?>",
+                                "&amp;", "&#x", ";", "'", "=", "\xC3", "\xEF\xBB\xBF", "\r", "<!DOCTYPE a>"});
+    int finished = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray document = mutator.mutated(wellFormed[i % std::size(wellFormed)]);
+        const Outcome whole = read(document);
+        QStringList open;
+        for (const QString &event : whole.events) {
+            if (event.startsWith(u"</")) {
+                ASSERT_FALSE(open.isEmpty()) << document.constData();
+                EXPECT_EQ(event.sliced(2).chopped(1), open.takeLast()) << document.constData();
+            } else if (event.startsWith(u'<')) {
+                open.append(event.sliced(1).section(u' ', 0, 0).remove(u'>'));
+            }
+        }
+        if (whole.qtReader || !whole.stopped || whole.failed)
+            continue;
+        // A document read to its end gives the same events in any pieces.
+        ++finished;
+        EXPECT_TRUE(open.isEmpty()) << document.constData();
+        const Outcome pieces = read(document, 1 + mutator.below(9));
+        EXPECT_EQ(pieces.events, whole.events) << document.constData();
+        EXPECT_FALSE(pieces.failed) << document.constData();
+    }
+    EXPECT_GT(finished, 40);
 }

@@ -1,5 +1,6 @@
 #include "importers/XLSXPlanningImport.h"
 
+#include "Mutations.h"
 #include "XlsxBuilder.h"
 #include "support/TestEnvironment.h"
 
@@ -535,4 +536,57 @@ TEST(WorkbookFromSpreadsheetProgram, LibreOfficePlanning)
     EXPECT_TRUE(zephyr.imag);
     EXPECT_EQ(zephyr.status, ArtistStatus::missing);
     EXPECT_EQ(zephyr.notes, u"Retour <vid\u00e9o> & son");
+}
+
+TEST_F(WorkbookTest, DamagedWorkbooksGiveArtistsOrAnError)
+{
+    const QByteArray sheetData =
+        header({u"Artiste"_s, u"Sc\u00e8ne"_s, u"D\u00e9but concert"_s, u"Statut"_s}) +
+        rowXml({sharedStringCell("A2", 0), sharedStringCell("B2", 1), numberCell("C2", "0.875"),
+                inlineStringCell("D2", u"Pr\u00eat"_s)}, 2) +
+        rowXml({inlineStringCell("", u"Iris & Co"_s), booleanCell("", true), numberCell("", "19.5")}, 3);
+    const QByteArray sheet = test::worksheetDocumentXml(sheetData);
+    const QByteArray strings = test::sharedStringsDocumentXml({u"Nova"_s, u"Grande sc\u00e8ne"_s});
+    QByteArray archive;
+    {
+        QFile file(write(XlsxBuilder()
+                             .worksheetDocument(u"sheet1.xml"_s, sheet)
+                             .sharedStringsDocument(strings)
+                             .store(u"xl/worksheets/sheet1.xml"_s)
+                             .store(u"xl/sharedStrings.xml"_s)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        archive = file.readAll();
+    }
+    ASSERT_TRUE(import(XlsxBuilder().worksheetDocument(u"sheet1.xml"_s, sheet).sharedStringsDocument(strings)).ok());
+
+    test::Mutator mutator(6103, {"<row>", "</row>", "<c r=\"B1\" t=\"s\">", "<v>1</v>", "</c>", "<si><t>",
+                                 "</t></si>", "t=\"inlineStr\"", "r=\"XFE9\"", "&amp;", "<", ">", "\"", "\xC3"});
+    int imported = 0;
+    for (int i = 0; i < 240; ++i) {
+        // Damaged parts in a sound archive, and damaged archives.
+        XLSXImportResult result = XLSXImportError::emptyFile;
+        if (i % 3 == 2) {
+            const QString path = m_folder.filePath(u"damaged.xlsx"_s);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(mutator.mutated(archive));
+            file.close();
+            result = importPlanningXLSX(path);
+        } else {
+            XlsxBuilder builder;
+            builder.worksheetDocument(u"sheet1.xml"_s, i % 3 == 0 ? mutator.mutated(sheet) : sheet)
+                .sharedStringsDocument(i % 3 == 1 ? mutator.mutated(strings) : strings);
+            result = import(builder);
+        }
+        if (!result.ok()) {
+            EXPECT_FALSE(result.errorDescription().isEmpty());
+            continue;
+        }
+        ++imported;
+        for (const Artist &artist : result->artists) {
+            EXPECT_FALSE(artist.name.isEmpty());
+            EXPECT_EQ(artist.name, artist.name.trimmed());
+        }
+    }
+    EXPECT_GT(imported, 40);
 }

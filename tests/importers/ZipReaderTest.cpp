@@ -1,5 +1,6 @@
 #include "platform/ZipReader.h"
 
+#include "Mutations.h"
 #include "XlsxBuilder.h"
 #include "support/TestEnvironment.h"
 
@@ -126,4 +127,46 @@ TEST(ZipReader, FilesThatAreNotArchives)
         QByteArray bytes;
         EXPECT_EQ(reader.read(u"xl/sharedStrings.xml"_s, 1024, &bytes), Status::missingEntry);
     }
+}
+
+TEST(ZipReader, DamagedArchivesReadWithinTheBound)
+{
+    test::TempStoreFolder folder;
+    const QString path = folder.filePath(u"a.zip"_s);
+    ASSERT_TRUE(XlsxBuilder()
+                    .entry(u"deflated.txt"_s, patternBytes(3000))
+                    .entry(u"stored.txt"_s, patternBytes(500))
+                    .store(u"stored.txt"_s)
+                    .entry(u"folder/empty.txt"_s, {})
+                    .write(path));
+    QByteArray archive;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        archive = file.readAll();
+    }
+    test::Mutator mutator(7);
+    const QString damaged = folder.filePath(u"damaged.zip"_s);
+    int intact = 0;
+    for (int i = 0; i < 300; ++i) {
+        {
+            QFile file(damaged);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(mutator.mutated(archive));
+        }
+        const ZipReader reader(damaged);
+        for (const QString &name : reader.fileNames()) {
+            EXPECT_TRUE(reader.contains(name));
+            QByteArray bytes;
+            const Status status = reader.read(name, 2000, &bytes);
+            if (status == Status::ok) {
+                EXPECT_LE(bytes.size(), 2000);
+                intact += bytes == patternBytes(500) ? 1 : 0;
+            }
+            qint64 streamed = 0;
+            reader.stream(name, 100, [&streamed](QByteArrayView chunk) { streamed += chunk.size(); });
+            EXPECT_LE(streamed, 100);
+        }
+    }
+    EXPECT_GT(intact, 10);
 }
