@@ -296,6 +296,7 @@ void SheetParser::startElement(QByteArrayView name, const XmlAttributes &attribu
         ++m_phoneticDepth;
     } else if (hasName(name, "row")) {
         m_row.cells.clear();
+        m_rowUnsorted = false;
         m_previousColumn = -1;
     }
 }
@@ -317,9 +318,12 @@ void SheetParser::endElement(QByteArrayView name)
     } else if (hasName(name, "row")) {
         if (!m_row.cells.isEmpty() && m_rowsLeft > 0) {
             --m_rowsLeft;
+            if (m_rowUnsorted)
+                sortRow();
             m_onRow(m_row);
         }
         m_row.cells.clear();
+        m_rowUnsorted = false;
     }
 }
 
@@ -330,17 +334,36 @@ void SheetParser::endCell()
         return;
     QString text = resolvedValue(m_cellKind, QByteArrayView(m_value.data(), qsizetype(m_value.size())), m_sharedStrings);
     auto &cells = m_row.cells;
-    // Cells nearly always come in column order; a repeated column replaces the earlier cell.
-    if (cells.isEmpty() || cells.last().first < m_cellColumn) {
-        cells.append({m_cellColumn, std::move(text)});
+    // Cells nearly always come in column order. The others are put in place
+    // when the row ends, or whenever the row has grown twice as wide as a
+    // sheet: inserting each one would cost the square of a row whose columns
+    // come in a hostile order.
+    if (!cells.isEmpty() && cells.last().first == m_cellColumn) {
+        cells.last().second = std::move(text);
         return;
     }
-    const auto place = std::lower_bound(cells.begin(), cells.end(), m_cellColumn,
-                                        [](const auto &cell, int wanted) { return cell.first < wanted; });
-    if (place != cells.end() && place->first == m_cellColumn)
-        place->second = std::move(text);
-    else
-        cells.insert(place, {m_cellColumn, std::move(text)});
+    if (!cells.isEmpty() && cells.last().first > m_cellColumn)
+        m_rowUnsorted = true;
+    cells.append({m_cellColumn, std::move(text)});
+    if (m_rowUnsorted && cells.size() >= 2 * worksheetColumnLimit)
+        sortRow();
+}
+
+void SheetParser::sortRow()
+{
+    auto &cells = m_row.cells;
+    std::stable_sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // A repeated column keeps its last cell.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i + 1 < cells.size() && cells.at(i + 1).first == cells.at(i).first)
+            continue;
+        if (kept != i)
+            cells[kept] = std::move(cells[i]);
+        ++kept;
+    }
+    cells.resize(kept);
+    m_rowUnsorted = false;
 }
 
 QList<QStringList> worksheetRows(QByteArrayView xml, const QStringList &sharedStrings)

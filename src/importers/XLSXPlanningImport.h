@@ -99,12 +99,14 @@ private:
     void endElement(QByteArrayView name) override;
     void characters(QByteArrayView text) override;
     void endCell();
+    void sortRow();
 
     WorkbookXmlReader m_reader;
     QStringList m_sharedStrings;
     RowHandler m_onRow;
     qsizetype m_rowsLeft;
     WorksheetRow m_row;
+    bool m_rowUnsorted = false; // cells came out of column order
     CellKind m_cellKind = CellKind::number;
     int m_cellColumn = 0; // worksheetColumnLimit when out of range
     int m_previousColumn = -1;

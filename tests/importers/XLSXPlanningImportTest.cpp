@@ -191,6 +191,21 @@ TEST(WorkbookXml, RowsFromCells)
         {"cells out of order, a repeated column replaces the earlier cell",
          rowXml({numberCell("C1", "3"), numberCell("A1", "1"), numberCell("C1", "4")}),
          {{u"1"_s, u""_s, u"4"_s}}},
+        {"cells in any order, the last cell of a column wins",
+         rowXml({numberCell("D1", "4"), numberCell("A1", "1"), numberCell("C1", "3"), numberCell("A1", "5"),
+                 numberCell("B1", "2"), numberCell("D1", "6"), numberCell("D1", "7")}) +
+             rowXml({numberCell("B2", "8"), numberCell("B2", "9"), numberCell("A2", "0")}),
+         {{u"5"_s, u"2"_s, u"3"_s, u"7"_s}, {u"0"_s, u"9"_s}}},
+        {"two columns repeated in turn, in more cells than a sheet is wide",
+         [] {
+             QList<QByteArray> cells;
+             for (int i = 0; i < 16500; ++i) {
+                 cells.append(numberCell("B1", QByteArray::number(i)));
+                 cells.append(numberCell("A1", QByteArray::number(i + 1)));
+             }
+             return rowXml(cells);
+         }(),
+         {{u"16500"_s, u"16499"_s}}},
         {"a cell without a reference follows the previous one",
          rowXml({inlineStringCell("", u"a"_s), inlineStringCell("", u"b"_s), numberCell("E1", "5"),
                  numberCell("", "6")}),
