@@ -336,6 +336,10 @@ public:
                 return false;
             case QXmlStreamReader::EndDocument:
                 return false;
+            case QXmlStreamReader::DTD:
+                // No spreadsheet writes one; refusing it keeps entity expansion out.
+                *failed = true;
+                return false;
             case QXmlStreamReader::StartElement: {
                 const QByteArray name = m_reader.qualifiedName().toUtf8();
                 const QXmlStreamAttributes attributes = m_reader.attributes();
@@ -770,11 +774,8 @@ qsizetype WorkbookXmlReader::readSpecial()
             return -1;
         return end + 3;
     }
-    if (rest.startsWith(doctype) && !m_rootSeen) {
-        // Entity declarations and their expansion are left to the Qt reader.
-        startQtReader();
-        return 0;
-    }
+    // A document type declaration is a fault: workbook parts never carry one,
+    // and its entities could expand a small file without bound.
     return -1;
 }
 

@@ -52,13 +52,13 @@ public:
     virtual void characters(QByteArrayView text) = 0;
 };
 
-// Event-driven reading of a workbook part fed in pieces. UTF-8 documents
-// without a document type declaration, which is what spreadsheet programs
-// write, go through a small reader built for them (QXmlStreamReader takes
-// several times longer on a large worksheet); any other document, a UTF-16
-// one or one with a DTD, goes through QXmlStreamReader. Either way the first fault
-// (bad markup, an unknown entity, badly encoded text, a mismatched end tag)
-// stops the events for good, and so does the end of the root element.
+// Event-driven reading of a workbook part fed in pieces. UTF-8 documents,
+// which is what spreadsheet programs write, go through a small reader built
+// for them (QXmlStreamReader takes several times longer on a large
+// worksheet); a document in another encoding goes through QXmlStreamReader.
+// Either way the first fault (bad markup, a document type declaration, an
+// unknown entity, badly encoded text, a mismatched end tag) stops the events
+// for good, and so does the end of the root element.
 class WorkbookXmlReader
 {
 public:

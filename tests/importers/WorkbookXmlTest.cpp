@@ -190,15 +190,21 @@ TEST(WorkbookXmlReader, RefusesBadUtf8AndDeepNesting)
     EXPECT_EQ(outcome.events.size(), 256);
 }
 
-TEST(WorkbookXmlReader, DocumentTypesAndOtherEncodingsGoToQt)
+TEST(WorkbookXmlReader, DocumentTypesAreRefusedAndOtherEncodingsGoToQt)
 {
     Outcome outcome = read("<!DOCTYPE a [<!ENTITY e 'EE'>]><a>&e;</a>");
-    EXPECT_TRUE(outcome.qtReader);
-    EXPECT_EQ(outcome.events, (QStringList{u"<a>"_s, u"T[EE]"_s, u"</a>"_s}));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(outcome.events.isEmpty()) << outcome.events.join(u' ').toStdString();
 
     outcome = read("<?xml version='1.0' encoding='ISO-8859-1'?><a>caf\xE9</a>", 3);
     EXPECT_TRUE(outcome.qtReader);
     EXPECT_EQ(outcome.events, (QStringList{u"<a>"_s, u"T[caf\u00e9]"_s, u"</a>"_s}));
+
+    // Through the Qt reader too, a document type ends reading before any entity expands.
+    outcome = read("<?xml version='1.0' encoding='ISO-8859-1'?><!DOCTYPE a [<!ENTITY e 'EE'>]><a>&e;</a>");
+    EXPECT_TRUE(outcome.qtReader);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(outcome.events.isEmpty());
 
     // Entities that expand without end stop with a fault rather than fill memory.
     QByteArray laughs = "<!DOCTYPE a [<!ENTITY l0 'ha'>";
