@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/format.sh --check
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCENOVO_SANITIZE=ON -DSCENOVO_WERROR=ON \
   -DSCENOVO_BUILD_BENCH=OFF >/dev/null
-cmake --build build-test -j "$(nproc)"
+cmake --build build-test -j "${SCENOVO_JOBS:-$(nproc)}"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -15,6 +16,6 @@ status=0
 (
   cd build-test
   HOME="$home" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
-    ctest --output-on-failure -j "$(nproc)" --timeout 300
+    ctest --output-on-failure -j "${SCENOVO_JOBS:-$(nproc)}" --timeout 300
 ) || status=$?
 exit $status

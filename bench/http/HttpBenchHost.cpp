@@ -35,12 +35,13 @@ scenovo::FestivalProject benchFestival()
     project.profile.name = QStringLiteral("Festival des Nuits d’Été 2026");
     project.profile.location = QStringLiteral("Clisson");
     const QStringList stages = {QStringLiteral("MAIN STAGE"), QStringLiteral("MAIN STAGE 2"), QStringLiteral("ALTAR"),
-                                QStringLiteral("TEMPLE"), QStringLiteral("VALLEY"), QStringLiteral("WARZONE")};
+        QStringLiteral("TEMPLE"), QStringLiteral("VALLEY"), QStringLiteral("WARZONE")};
     project.profile.stages = stages;
-    const QStringList dayNames = {QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
-                                  QStringLiteral("Dimanche")};
+    const QStringList dayNames
+        = {QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"), QStringLiteral("Dimanche")};
     for (int d = 0; d < 4; ++d)
-        project.profile.days.append({QUuid::createUuid(), QStringLiteral("Jour %1 — %2").arg(d + 1).arg(dayNames.at(d)), 0.0});
+        project.profile.days.append(
+            {QUuid::createUuid(), QStringLiteral("Jour %1 — %2").arg(d + 1).arg(dayNames.at(d)), 0.0});
     project.profile.selectedDayID = project.profile.days.at(0).id;
     for (int d = 0; d < 4; ++d) {
         for (int i = 0; i < 32; ++i) {
@@ -50,8 +51,12 @@ scenovo::FestivalProject benchFestival()
             artist.stage = stages.at(i % stages.size());
             const int startMinutes = (14 * 60 + i * 22) % (24 * 60);
             const int endMinutes = (startMinutes + 50) % (24 * 60);
-            artist.showStart = QStringLiteral("%1:%2").arg(startMinutes / 60, 2, 10, QLatin1Char('0')).arg(startMinutes % 60, 2, 10, QLatin1Char('0'));
-            artist.showEnd = QStringLiteral("%1:%2").arg(endMinutes / 60, 2, 10, QLatin1Char('0')).arg(endMinutes % 60, 2, 10, QLatin1Char('0'));
+            artist.showStart = QStringLiteral("%1:%2")
+                                   .arg(startMinutes / 60, 2, 10, QLatin1Char('0'))
+                                   .arg(startMinutes % 60, 2, 10, QLatin1Char('0'));
+            artist.showEnd = QStringLiteral("%1:%2")
+                                 .arg(endMinutes / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(endMinutes % 60, 2, 10, QLatin1Char('0'));
             artist.festivalDayID = project.profile.days.at(d).id;
             artist.resolution = QStringLiteral("1920x1080");
             artist.frameRate = QStringLiteral("50 Hz");

@@ -58,7 +58,8 @@ public:
         addLabel(QStringLiteral("Fin dans 00:12:48"), 32, false, 2, 0, 4);
         addLabel(QStringLiteral("ENSUITE · Orchestre du Quai — 22:15"), 28, false, 3, 0, 4);
         for (int i = 0; i < 24; ++i)
-            addLabel(QStringLiteral("Entrée %1 · SDI %2 · 1080p50").arg(i + 1).arg(i % 4 + 1), 14, i % 3 == 0, 4 + i / 4, i % 4, 1);
+            addLabel(QStringLiteral("Entrée %1 · SDI %2 · 1080p50").arg(i + 1).arg(i % 4 + 1), 14, i % 3 == 0,
+                4 + i / 4, i % 4, 1);
         resize(size);
         show();
     }
@@ -98,8 +99,7 @@ NDIConfiguration configurationFor(NDIResolution resolution, NDIFrameRate rate)
     return configuration;
 }
 
-template<typename Window>
-void sendWindowFrame(benchmark::State &state, QSize window, NDIResolution resolution)
+template<typename Window> void sendWindowFrame(benchmark::State &state, QSize window, NDIResolution resolution)
 {
     standin->reset();
     Window shown(window);
@@ -175,7 +175,7 @@ void frameInterval(benchmark::State &state, NDIResolution resolution, NDIFrameRa
         const int frames = standin->frameCount();
         // The first frame goes out at start, before the timer's rhythm begins.
         std::vector<double> intervalsMs;
-        StandinFrame previous{}, current{};
+        StandinFrame previous {}, current {};
         for (int i = 2; i < frames; ++i) {
             standin->frame(i - 1, &previous);
             standin->frame(i, &current);

@@ -56,8 +56,8 @@ void saveFileAlone(const QString &path, const QByteArray &bytes)
 
 // The store call and a bare QSaveFile of the bytes it just wrote take turns, so
 // both see the same disk and the same load from other programs.
-void measure(benchmark::State &state, const std::string &name, const QString &storeFile,
-             const std::function<void()> &storeCall)
+void measure(
+    benchmark::State &state, const std::string &name, const QString &storeFile, const std::function<void()> &storeCall)
 {
     const QString plainFile = storeFile + QStringLiteral(".plain");
     std::vector<double> store;
@@ -70,7 +70,7 @@ void measure(benchmark::State &state, const std::string &name, const QString &st
         state.ResumeTiming();
         plain.push_back(microsecondsOf([&] { saveFileAlone(plainFile, bytes); }));
     }
-    const Medians medians{median(store), median(plain)};
+    const Medians medians {median(store), median(plain)};
     results[name] = medians;
     state.counters["store_median_us"] = medians.storeUs;
     state.counters["qsavefile_median_us"] = medians.saveFileUs;
@@ -122,9 +122,8 @@ void BM_EquipmentFieldUpdate(benchmark::State &state)
     EquipmentStore store(dir.path());
     store.setSelectedID(store.items().at(30).id);
     int keystroke = 0;
-    measure(state, "equipment", path, [&] {
-        store.updateSelectedEquipmentField(&Equipment::name, QStringLiteral("Device %1").arg(++keystroke));
-    });
+    measure(state, "equipment", path,
+        [&] { store.updateSelectedEquipmentField(&Equipment::name, QStringLiteral("Device %1").arg(++keystroke)); });
 }
 
 void BM_SignalFlowNodeMove(benchmark::State &state)
@@ -145,7 +144,7 @@ void printRatio(const char *what, const std::string &name)
 {
     const Medians &m = results[name];
     std::printf("%-34s %9.1f us   QSaveFile alone %9.1f us   ratio %.2f\n", what, m.storeUs, m.saveFileUs,
-                m.saveFileUs > 0 ? m.storeUs / m.saveFileUs : 0.0);
+        m.saveFileUs > 0 ? m.storeUs / m.saveFileUs : 0.0);
 }
 
 } // namespace

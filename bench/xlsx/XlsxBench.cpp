@@ -28,10 +28,18 @@ constexpr int artistCount = 20000;
 constexpr int repetitions = 7;
 
 const QStringList headerTitles = {
-    QStringLiteral("Artiste"),      QStringLiteral("Sc\u00e8ne"),        QStringLiteral("Get-in"),
-    QStringLiteral("Load-in"),      QStringLiteral("Balance"),           QStringLiteral("Line check"),
-    QStringLiteral("D\u00e9but concert"), QStringLiteral("Fin concert"), QStringLiteral("R\u00e9solution"),
-    QStringLiteral("Fr\u00e9quence"), QStringLiteral("Notes"),           QStringLiteral("Statut"),
+    QStringLiteral("Artiste"),
+    QStringLiteral("Sc\u00e8ne"),
+    QStringLiteral("Get-in"),
+    QStringLiteral("Load-in"),
+    QStringLiteral("Balance"),
+    QStringLiteral("Line check"),
+    QStringLiteral("D\u00e9but concert"),
+    QStringLiteral("Fin concert"),
+    QStringLiteral("R\u00e9solution"),
+    QStringLiteral("Fr\u00e9quence"),
+    QStringLiteral("Notes"),
+    QStringLiteral("Statut"),
 };
 
 QByteArray dayFraction(int minutes)
@@ -51,11 +59,11 @@ bool writeWorkbook(const QString &path)
         return static_cast<int>(index);
     };
     const QStringList stages = {QStringLiteral("MAIN STAGE"), QStringLiteral("Club"), QStringLiteral("Chapiteau"),
-                                QStringLiteral("For\u00eat")};
-    const QStringList resolutions = {QStringLiteral("1920x1080"), QStringLiteral("3840x2160"),
-                                     QStringLiteral("Non renseign\u00e9e")};
-    const QStringList statuses = {QStringLiteral("Pr\u00eat"), QStringLiteral("\u00c0 confirmer"),
-                                  QStringLiteral("Incomplet")};
+        QStringLiteral("For\u00eat")};
+    const QStringList resolutions
+        = {QStringLiteral("1920x1080"), QStringLiteral("3840x2160"), QStringLiteral("Non renseign\u00e9e")};
+    const QStringList statuses
+        = {QStringLiteral("Pr\u00eat"), QStringLiteral("\u00c0 confirmer"), QStringLiteral("Incomplet")};
 
     QByteArray sheetData;
     sheetData.reserve(artistCount * 700);
@@ -74,15 +82,15 @@ bool writeWorkbook(const QString &path)
             test::sharedStringCell(test::cellReference(1, r), shared(stages.at(i % stages.size()))),
             test::numberCell(test::cellReference(2, r), dayFraction(show - 240)),
             test::numberCell(test::cellReference(3, r), dayFraction(show - 180)),
-            test::inlineStringCell(test::cellReference(4, r),
-                                   QStringLiteral("%1h00 - %1h30").arg((show / 60 + 21) % 24)),
+            test::inlineStringCell(
+                test::cellReference(4, r), QStringLiteral("%1h00 - %1h30").arg((show / 60 + 21) % 24)),
             test::numberCell(test::cellReference(5, r), dayFraction(show - 30)),
             test::numberCell(test::cellReference(6, r), dayFraction(show)),
             test::numberCell(test::cellReference(7, r), dayFraction(show + 55)),
             test::sharedStringCell(test::cellReference(8, r), shared(resolutions.at(i % resolutions.size()))),
             test::numberCell(test::cellReference(9, r), QByteArray::number(i % 2 ? 50 : 60)),
-            i % 5 == 0 ? test::inlineStringCell(test::cellReference(10, r),
-                                                QStringLiteral("Retour plateau n\u00b0%1, fibre FOH").arg(i))
+            i % 5 == 0 ? test::inlineStringCell(
+                test::cellReference(10, r), QStringLiteral("Retour plateau n\u00b0%1, fibre FOH").arg(i))
                        : test::sharedStringCell(test::cellReference(10, r), shared(QStringLiteral("RAS"))),
             test::sharedStringCell(test::cellReference(11, r), shared(statuses.at(i % statuses.size()))),
         };
@@ -122,8 +130,8 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
                 milliseconds[run.run_name.function_name] = run.GetAdjustedCPUTime()
-                                                     * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
-                                                     / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
+                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -145,14 +153,18 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    benchmark::RegisterBenchmark("importPlanningXLSX", [path](benchmark::State &state) {
-        for (auto _ : state) {
-            XLSXImportResult result = importPlanningXLSX(path);
-            if (!result.ok() || result->artists.size() != artistCount)
-                state.SkipWithError("the sample workbook did not import");
-            benchmark::DoNotOptimize(result);
-        }
-    })->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("importPlanningXLSX",
+        [path](benchmark::State &state) {
+            for (auto _ : state) {
+                XLSXImportResult result = importPlanningXLSX(path);
+                if (!result.ok() || result->artists.size() != artistCount)
+                    state.SkipWithError("the sample workbook did not import");
+                benchmark::DoNotOptimize(result);
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -169,8 +181,8 @@ int main(int argc, char **argv)
         python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (!python.isEmpty()) {
         QProcess process;
-        process.start(python, {QStringLiteral("-c"), QString::fromUtf8(openpyxlScript), path,
-                               QString::number(repetitions)});
+        process.start(
+            python, {QStringLiteral("-c"), QString::fromUtf8(openpyxlScript), path, QString::number(repetitions)});
         if (process.waitForFinished(600000) && process.exitCode() == 0) {
             const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
             if (fields.size() == 2) {
@@ -179,12 +191,12 @@ int main(int argc, char **argv)
             }
         } else {
             std::fprintf(stderr, "openpyxl did not run (python3-openpyxl installed?): %s\n",
-                         process.readAllStandardError().constData());
+                process.readAllStandardError().constData());
         }
     }
 
     std::printf("\nWorkbook of %d artist rows x %lld columns (%lld bytes)\n", artistCount,
-                static_cast<long long>(headerTitles.size()), static_cast<long long>(QFileInfo(path).size()));
+        static_cast<long long>(headerTitles.size()), static_cast<long long>(QFileInfo(path).size()));
     if (ours > 0)
         std::printf("  importPlanningXLSX (median CPU)      %9.2f ms\n", ours);
     if (openpyxl > 0)

@@ -23,8 +23,8 @@ QColor whiteAt(qreal opacity)
     return color;
 }
 
-QLabel *textLine(const QString &text, int pixelSize, QFont::Weight weight, qreal tracking, const QColor &color,
-                 QWidget *parent)
+QLabel *textLine(
+    const QString &text, int pixelSize, QFont::Weight weight, qreal tracking, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     QFont font = label->font();
@@ -108,8 +108,8 @@ AboutKVXView::AboutKVXView(QWidget *parent)
     auto *titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(10);
     titleBlock->addWidget(textLine(QStringLiteral("SCENOVO"), 19, QFont::ExtraBold, 2.6, Qt::white, this));
-    QLabel *tagline = textLine(tr("Toute votre régie vidéo, sur un seul écran."), 13, QFont::Normal, 0.4,
-                               whiteAt(0.55), this);
+    QLabel *tagline
+        = textLine(tr("Toute votre régie vidéo, sur un seul écran."), 13, QFont::Normal, 0.4, whiteAt(0.55), this);
     tagline->setObjectName(QStringLiteral("aboutTagline"));
     tagline->setWordWrap(true);
     // The window takes its fixed size from size hints, which know nothing of
@@ -136,12 +136,12 @@ AboutKVXView::AboutKVXView(QWidget *parent)
 
     auto *ndiNotice = new QVBoxLayout;
     ndiNotice->setSpacing(4);
-    QLabel *trademark =
-        textLine(tr("NDI® est une marque déposée de Vizrt NDI AB"), 10, QFont::Normal, 0, whiteAt(0.35), this);
+    QLabel *trademark
+        = textLine(tr("NDI® est une marque déposée de Vizrt NDI AB"), 10, QFont::Normal, 0, whiteAt(0.35), this);
     trademark->setObjectName(QStringLiteral("aboutNDITrademark"));
     ndiNotice->addWidget(trademark);
-    QLabel *link = textLine(QStringLiteral("<a href=\"https://ndi.video/\" style=\"color:#1F94FF\">ndi.video</a>"), 10, QFont::Normal, 0,
-                            whiteAt(0.35), this);
+    QLabel *link = textLine(QStringLiteral("<a href=\"https://ndi.video/\" style=\"color:#1F94FF\">ndi.video</a>"), 10,
+        QFont::Normal, 0, whiteAt(0.35), this);
     link->setObjectName(QStringLiteral("aboutNDILink"));
     link->setTextFormat(Qt::RichText);
     link->setOpenExternalLinks(true);
@@ -156,7 +156,8 @@ AboutKVXView::AboutKVXView(QWidget *parent)
     QFont buttonFont = licenseButton->font();
     buttonFont.setPixelSize(11);
     licenseButton->setFont(buttonFont);
-    licenseButton->setStyleSheet(QStringLiteral("QPushButton { color: #1F94FF; border: none; background: transparent; }"));
+    licenseButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: #1F94FF; border: none; background: transparent; }"));
     connect(licenseButton, &QPushButton::clicked, this, &AboutKVXView::showLicense);
     layout->addWidget(licenseButton, 0, Qt::AlignHCenter);
 
@@ -188,7 +189,7 @@ void AboutKVXView::refreshDatedLines()
     m_versionLine->setText(tr("Version ") + appVersionString());
     const int year = QCalendar().partsFromDate(QDate::currentDate()).year;
     m_rightsLine->setText(QString::number(year) + QStringLiteral(" · ") + tr("Les auteurs de Scenovo")
-                          + QStringLiteral(" · ") + tr("Logiciel libre, licence GPL v3"));
+        + QStringLiteral(" · ") + tr("Logiciel libre, licence GPL v3"));
 }
 
 LicenseView::LicenseView(const QString &text, QWidget *parent)

@@ -18,19 +18,19 @@ QList<DepartmentTab> departmentTabs(const DepartmentModules &modules)
 {
     QList<DepartmentTab> tabs;
     tabs.append({QString::fromLatin1(kVideoDepartmentKey), QStringLiteral("VIDÉO"), QStringLiteral("video.fill"),
-                 KVXPalette::accentBlue()});
+        KVXPalette::accentBlue()});
     if (modules.audio)
-        tabs.append({QStringLiteral("audio"), QStringLiteral("AUDIO"), QStringLiteral("waveform"),
-                     KVXPalette::accentOrange()});
+        tabs.append(
+            {QStringLiteral("audio"), QStringLiteral("AUDIO"), QStringLiteral("waveform"), KVXPalette::accentOrange()});
     if (modules.light)
         tabs.append({QStringLiteral("light"), QStringLiteral("LIGHT"), QStringLiteral("lightbulb.fill"),
-                     KVXPalette::accentCyan()});
+            KVXPalette::accentCyan()});
     if (modules.rigging)
-        tabs.append({QStringLiteral("rigging"), QStringLiteral("RIGGING"), QStringLiteral("link"),
-                     KVXPalette::accentGreen()});
+        tabs.append(
+            {QStringLiteral("rigging"), QStringLiteral("RIGGING"), QStringLiteral("link"), KVXPalette::accentGreen()});
     if (modules.sfx)
-        tabs.append({QStringLiteral("sfx"), QStringLiteral("SFX"), QStringLiteral("sparkles"),
-                     KVXPalette::accentRed()});
+        tabs.append(
+            {QStringLiteral("sfx"), QStringLiteral("SFX"), QStringLiteral("sparkles"), KVXPalette::accentRed()});
     return tabs;
 }
 
@@ -115,12 +115,12 @@ void DepartmentTabBar::restyleButtons()
         const bool selected = tab.key == m_selection;
         QColor fill = tab.color;
         fill.setAlphaF(0.18f);
-        const QString style =
-            QStringLiteral("QPushButton { font-weight: bold; font-size: 11px; padding: 7px 14px; border: none;"
-                           " border-radius: 8px;"
-                           " color: %1; background: %2; }")
-                .arg(selected ? tab.color.name() : secondary.name(QColor::HexArgb),
-                     selected ? fill.name(QColor::HexArgb) : QStringLiteral("transparent"));
+        const QString style
+            = QStringLiteral("QPushButton { font-weight: bold; font-size: 11px; padding: 7px 14px; border: none;"
+                             " border-radius: 8px;"
+                             " color: %1; background: %2; }")
+                  .arg(selected ? tab.color.name() : secondary.name(QColor::HexArgb),
+                      selected ? fill.name(QColor::HexArgb) : QStringLiteral("transparent"));
         m_buttons.at(i)->setStyleSheet(style);
         m_buttons.at(i)->setProperty("selected", selected);
     }

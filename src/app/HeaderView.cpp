@@ -82,7 +82,7 @@ protected:
         painter.setPen(Qt::white);
         painter.setFont(m_font);
         const QRectF textRect(plate.left() + 18 + kSymbolWidth + 9, plate.top(),
-                              plate.width() - 18 - kSymbolWidth - 9 - 18, plate.height());
+            plate.width() - 18 - kSymbolWidth - 9 - 18, plate.height());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
@@ -95,7 +95,7 @@ private:
 } // namespace
 
 HeaderView::HeaderView(FestivalStore *store, ShowColorsStore *colors, std::function<void()> openBroadcast,
-                       int logoWidth, int logoHeight, QWidget *parent)
+    int logoWidth, int logoHeight, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_openBroadcast(std::move(openBroadcast))
@@ -127,11 +127,11 @@ HeaderView::HeaderView(FestivalStore *store, ShowColorsStore *colors, std::funct
     auto *identityLayout = new QVBoxLayout(identity);
     identityLayout->setContentsMargins(0, 0, 0, 0);
     identityLayout->setSpacing(12);
-    m_festivalZone = new LogoDropZone(tr("Logo du festival"), tr("Glissez le logo du festival"), logoWidth,
-                                      logoHeight, identity);
+    m_festivalZone
+        = new LogoDropZone(tr("Logo du festival"), tr("Glissez le logo du festival"), logoWidth, logoHeight, identity);
     m_festivalZone->setObjectName(QStringLiteral("festivalLogoZone"));
-    m_operatorZone = new LogoDropZone(tr("Logo du client ou de la société"), tr("Glissez le logo de votre société"),
-                                      logoWidth, logoHeight, identity);
+    m_operatorZone = new LogoDropZone(
+        tr("Logo du client ou de la société"), tr("Glissez le logo de votre société"), logoWidth, logoHeight, identity);
     m_operatorZone->setObjectName(QStringLiteral("operatorLogoZone"));
     identityLayout->addWidget(m_festivalZone, 0, Qt::AlignLeft);
     identityLayout->addWidget(m_operatorZone, 0, Qt::AlignLeft);
@@ -225,8 +225,8 @@ void HeaderView::showLogoImportError(const QString &message)
 {
     m_logoImportError = message;
     if (!m_alert) {
-        m_alert = new QMessageBox(QMessageBox::Warning, tr("Import du logo impossible"), QString(),
-                                  QMessageBox::NoButton, this);
+        m_alert = new QMessageBox(
+            QMessageBox::Warning, tr("Import du logo impossible"), QString(), QMessageBox::NoButton, this);
         m_alert->setObjectName(QStringLiteral("logoImportAlert"));
         m_alert->addButton(tr("OK"), QMessageBox::RejectRole);
         m_alert->setWindowModality(Qt::WindowModal);

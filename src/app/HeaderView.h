@@ -29,7 +29,7 @@ public:
     static constexpr int kDefaultLogoHeight = 96;
 
     HeaderView(FestivalStore *store, ShowColorsStore *colors, std::function<void()> openBroadcast,
-               int logoWidth = kDefaultLogoWidth, int logoHeight = kDefaultLogoHeight, QWidget *parent = nullptr);
+        int logoWidth = kDefaultLogoWidth, int logoHeight = kDefaultLogoHeight, QWidget *parent = nullptr);
 
     void setNextArtist(const std::optional<Artist> &artist);
     // One refresh: the store is read again and the clock shows `now`.

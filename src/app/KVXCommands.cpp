@@ -19,17 +19,17 @@
 namespace scenovo {
 
 KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, Settings &settings,
-                         std::function<void(const QString &)> openWindow, QObject *parent)
+    std::function<void(const QString &)> openWindow, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_notifications(notifications)
     , m_settings(settings)
     , m_openWindow(std::move(openWindow))
 {
-    m_about = addWindowAction(QStringLiteral("aboutAction"), tr("À propos de Scenovo"), QString(),
-                              QStringLiteral("about"));
-    m_settingsWindow = addWindowAction(QStringLiteral("settingsAction"), tr("Réglages…"), QStringLiteral("Ctrl+,"),
-                                       QStringLiteral("settings"));
+    m_about
+        = addWindowAction(QStringLiteral("aboutAction"), tr("À propos de Scenovo"), QString(), QStringLiteral("about"));
+    m_settingsWindow = addWindowAction(
+        QStringLiteral("settingsAction"), tr("Réglages…"), QStringLiteral("Ctrl+,"), QStringLiteral("settings"));
     m_quit = addAction(QStringLiteral("quitAction"), tr("Quitter"), QStringLiteral("Ctrl+Q"));
     connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -44,7 +44,7 @@ KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, S
     m_newProject = addAction(QStringLiteral("newProjectAction"), tr("Nouveau projet"), QStringLiteral("Ctrl+N"));
     connect(m_newProject, &QAction::triggered, this, &KVXCommands::createProjectAndOpenFestivals);
     m_loadProject = addWindowAction(QStringLiteral("loadProjectAction"), tr("Charger un projet…"),
-                                    QStringLiteral("Ctrl+O"), QStringLiteral("festivals"));
+        QStringLiteral("Ctrl+O"), QStringLiteral("festivals"));
     m_export = addAction(QStringLiteral("exportFestivalAction"), tr("Exporter un festival…"), QStringLiteral("Ctrl+E"));
     connect(m_export, &QAction::triggered, this, &KVXCommands::exportFestivalWithSavePanel);
 
@@ -52,20 +52,20 @@ KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, S
     connect(m_help, &QAction::triggered, this, &KVXCommands::openHelp);
 
     m_windowActions = {
-        addWindowAction(QStringLiteral("openLiveAction"), tr("Ouvrir Live"), QStringLiteral("Ctrl+1"),
-                        QStringLiteral("broadcast")),
+        addWindowAction(
+            QStringLiteral("openLiveAction"), tr("Ouvrir Live"), QStringLiteral("Ctrl+1"), QStringLiteral("broadcast")),
         addWindowAction(QStringLiteral("openPlanningAction"), tr("Ouvrir Planning"), QStringLiteral("Ctrl+2"),
-                        QStringLiteral("planning")),
+            QStringLiteral("planning")),
         addWindowAction(QStringLiteral("openFestivalsAction"), tr("Ouvrir Festivals"), QStringLiteral("Ctrl+3"),
-                        QStringLiteral("festivals")),
+            QStringLiteral("festivals")),
         addWindowAction(QStringLiteral("openNDIPreviewAction"), tr("Prévisualisation NDI"), QStringLiteral("Ctrl+4"),
-                        QStringLiteral("ndi-preview")),
+            QStringLiteral("ndi-preview")),
         addWindowAction(QStringLiteral("openEquipmentAction"), tr("Ouvrir Équipements"), QStringLiteral("Ctrl+5"),
-                        QStringLiteral("equipment")),
+            QStringLiteral("equipment")),
         addWindowAction(QStringLiteral("openSignalFlowAction"), tr("Ouvrir Signal Flow"), QStringLiteral("Ctrl+6"),
-                        QStringLiteral("signal-flow")),
+            QStringLiteral("signal-flow")),
         addWindowAction(QStringLiteral("openRiderAssistantAction"), tr("Ouvrir Rider Assistant"),
-                        QStringLiteral("Ctrl+7"), QStringLiteral("rider-assistant")),
+            QStringLiteral("Ctrl+7"), QStringLiteral("rider-assistant")),
     };
     m_tour = addAction(QStringLiteral("tourAction"), tr("Revoir la visite guidée"), QString());
     connect(m_tour, &QAction::triggered, &m_notifications, &NotificationHub::postStartTour);
@@ -83,8 +83,8 @@ QAction *KVXCommands::addAction(const QString &objectName, const QString &text, 
     return action;
 }
 
-QAction *KVXCommands::addWindowAction(const QString &objectName, const QString &text, const QString &shortcut,
-                                      const QString &identifier)
+QAction *KVXCommands::addWindowAction(
+    const QString &objectName, const QString &text, const QString &shortcut, const QString &identifier)
 {
     QAction *action = addAction(objectName, text, shortcut);
     connect(action, &QAction::triggered, this, [this, identifier] {
@@ -165,7 +165,7 @@ void KVXCommands::exportFestivalWithSavePanel()
     panel->setDefaultSuffix(QStringLiteral("kvxfestival"));
     panel->selectFile(QFileInfo(archivePath).fileName());
     connect(panel, &QFileDialog::fileSelected, this,
-            [this, archivePath](const QString &destination) { copyExportToDestination(archivePath, destination); });
+        [this, archivePath](const QString &destination) { copyExportToDestination(archivePath, destination); });
     // The archive lived only to be copied: its folder goes once the panel closes.
     connect(panel, &QObject::destroyed, this, [temporaryFolder] { QDir(temporaryFolder).removeRecursively(); });
     panel->open();
@@ -217,7 +217,7 @@ QString KVXCommands::replaceWithCopy(const QString &source, const QString &desti
 void KVXCommands::showExportError(const QString &description)
 {
     auto *alert = new QMessageBox(QMessageBox::Warning, tr("Export impossible"), tr("Export impossible"),
-                                  QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox::Ok, QApplication::activeWindow());
     alert->setObjectName(QStringLiteral("exportErrorAlert"));
     alert->setInformativeText(description);
     alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -228,9 +228,9 @@ void KVXCommands::showExportError(const QString &description)
 
 QUrl KVXCommands::helpAddress() const
 {
-    const QUrl address(m_settings.stringValue(QString::fromLatin1(kHelpAddressKey),
-                                              QString::fromLatin1(kDefaultHelpAddress)),
-                       QUrl::StrictMode);
+    const QUrl address(
+        m_settings.stringValue(QString::fromLatin1(kHelpAddressKey), QString::fromLatin1(kDefaultHelpAddress)),
+        QUrl::StrictMode);
     // Only a web page: the setting must not hand any other scheme to the desktop.
     const bool web = address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http");
     if (!address.isValid() || !web || address.host().isEmpty())

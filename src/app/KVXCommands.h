@@ -26,7 +26,7 @@ class KVXCommands : public QObject
     Q_OBJECT
 public:
     KVXCommands(FestivalStore &store, NotificationHub &notifications, Settings &settings,
-                std::function<void(const QString &identifier)> openWindow, QObject *parent = nullptr);
+        std::function<void(const QString &identifier)> openWindow, QObject *parent = nullptr);
 
     // Adds the menus "Scenovo", "Fichier", "Édition", "KVX" and "Aide".
     void installMenus(QMenuBar *menuBar) const;
@@ -55,8 +55,8 @@ Q_SIGNALS:
 
 private:
     QAction *addAction(const QString &objectName, const QString &text, const QString &shortcut);
-    QAction *addWindowAction(const QString &objectName, const QString &text, const QString &shortcut,
-                             const QString &identifier);
+    QAction *addWindowAction(
+        const QString &objectName, const QString &text, const QString &shortcut, const QString &identifier);
     void refreshUndoRedo();
     void showExportError(const QString &description);
 

@@ -68,7 +68,8 @@ QString preferredLanguage(const Settings &settings)
 
 QStringList translationFolders()
 {
-    return {QStringLiteral(":/i18n"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+    return {QStringLiteral(":/i18n"),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
 }
 
 StartupLanguage applyLanguageAtStartup(const Settings &settings, const QStringList &folders)
@@ -91,8 +92,8 @@ StartupLanguage applyLanguageAtStartup(const Settings &settings, const QStringLi
     // Qt's own tables translate the standard dialogs' buttons; only worth it
     // when our texts are translated too, else the dialogs would mix languages.
     if (!result.translators.isEmpty()) {
-        if (QTranslator *translator =
-                loadTranslator(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (QTranslator *translator
+            = loadTranslator(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             result.translators.append(translator);
     }
     return result;
@@ -115,8 +116,8 @@ void relaunchApplication(const ProcessStarter &start, const std::function<void()
 void relaunchApplication()
 {
     relaunchApplication([](const QString &program,
-                           const QStringList &arguments) { return QProcess::startDetached(program, arguments); },
-                        [] { QCoreApplication::quit(); });
+                            const QStringList &arguments) { return QProcess::startDetached(program, arguments); },
+        [] { QCoreApplication::quit(); });
 }
 
 } // namespace scenovo

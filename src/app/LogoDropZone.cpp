@@ -28,8 +28,8 @@ std::optional<QString> firstLocalFile(const QMimeData *mime)
 
 } // namespace
 
-LogoDropZone::LogoDropZone(const QString &accessibleLabel, const QString &hint, int logoWidth, int logoHeight,
-                           QWidget *parent)
+LogoDropZone::LogoDropZone(
+    const QString &accessibleLabel, const QString &hint, int logoWidth, int logoHeight, QWidget *parent)
     : QWidget(parent)
     , m_accessibleLabel(accessibleLabel)
     , m_hint(hint)
@@ -51,8 +51,7 @@ void LogoDropZone::setLogo(const std::optional<QByteArray> &bytes, bool show)
             QImage image;
             if (image.loadFromData(*bytes))
                 m_decodedLogo = QPixmap::fromImage(image.scaled(m_logoWidth * devicePixelRatio(),
-                                                                m_logoHeight * devicePixelRatio(),
-                                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                    m_logoHeight * devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
             else
                 m_decodedLogo = QPixmap();
             m_decodedLogo.setDevicePixelRatio(devicePixelRatio());
@@ -97,8 +96,8 @@ void LogoDropZone::paintLogo(QPainter &painter)
     painter.fillPath(shape, KVXPalette::controlBackground(this));
     const QSizeF logo = m_shownLogo.deviceIndependentSize();
     const QRectF frame = QRectF(rect()).adjusted(kLogoPadding, kLogoPadding, -kLogoPadding, -kLogoPadding);
-    const QRectF target(frame.center().x() - logo.width() / 2, frame.center().y() - logo.height() / 2,
-                        logo.width(), logo.height());
+    const QRectF target(
+        frame.center().x() - logo.width() / 2, frame.center().y() - logo.height() / 2, logo.width(), logo.height());
     painter.drawPixmap(target, m_shownLogo, QRectF(m_shownLogo.rect()));
 }
 
@@ -132,8 +131,8 @@ void LogoDropZone::paintDropZone(QPainter &painter)
     const QColor iconColor = m_isDropTarget ? blue : secondaryTextColor(this);
     const QFont hintFont = systemFont(12, QFont::Medium);
     const QFontMetrics metrics(hintFont);
-    const QRect textBounds = metrics.boundingRect(QRect(0, 0, m_logoWidth - 16, m_logoHeight),
-                                                  Qt::AlignHCenter | Qt::TextWordWrap, m_hint);
+    const QRect textBounds = metrics.boundingRect(
+        QRect(0, 0, m_logoWidth - 16, m_logoHeight), Qt::AlignHCenter | Qt::TextWordWrap, m_hint);
     constexpr int iconSize = 22;
     constexpr int spacing = 6;
     const int blockHeight = iconSize + spacing + textBounds.height();

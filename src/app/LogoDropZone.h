@@ -15,8 +15,8 @@ class LogoDropZone : public QWidget
 {
     Q_OBJECT
 public:
-    LogoDropZone(const QString &accessibleLabel, const QString &hint, int logoWidth, int logoHeight,
-                 QWidget *parent = nullptr);
+    LogoDropZone(
+        const QString &accessibleLabel, const QString &hint, int logoWidth, int logoHeight, QWidget *parent = nullptr);
 
     // Decodes only when the bytes differ from the last ones decoded.
     void setLogo(const std::optional<QByteArray> &bytes, bool show);

@@ -40,20 +40,20 @@ QList<SceneInfo> buildTable()
     QList<SceneInfo> table;
     table.append({QString::fromLatin1(kMainScene), title("Scenovo"), {}, QSize(1380, 820), false, false, everyStore()});
     table.append({QStringLiteral("festivals"), title("Festival Manager"), QSize(980, 680), {}, false, false,
-                  editorStores(false)});
-    table.append({QStringLiteral("planning"), title("Planning"), QSize(1280, 800), {}, false, false,
-                  editorStores(true)});
-    table.append({QStringLiteral("broadcast"), title("LIVE — ON AIR"), QSize(1440, 900), {}, false, true,
-                  liveStores()});
-    table.append({QStringLiteral("ndi-preview"), title("NDI — Prévisualisation"), QSize(1280, 800), {}, false,
-                  false, liveStores()});
+        editorStores(false)});
+    table.append(
+        {QStringLiteral("planning"), title("Planning"), QSize(1280, 800), {}, false, false, editorStores(true)});
+    table.append(
+        {QStringLiteral("broadcast"), title("LIVE — ON AIR"), QSize(1440, 900), {}, false, true, liveStores()});
+    table.append({QStringLiteral("ndi-preview"), title("NDI — Prévisualisation"), QSize(1280, 800), {}, false, false,
+        liveStores()});
     table.append({QStringLiteral("equipment"), title("Equipment Manager"), QSize(1180, 760), {}, false, false,
-                  editorStores(false)});
+        editorStores(false)});
     table.append({QStringLiteral("signal-flow"), title("Signal Flow Designer"), QSize(1440, 860), {}, false, false,
-                  editorStores(false)});
-    table.append({QStringLiteral("about"), QString(), {}, {}, true, false, SceneStores{}});
+        editorStores(false)});
+    table.append({QStringLiteral("about"), QString(), {}, {}, true, false, SceneStores {}});
     table.append({QStringLiteral("rider-assistant"), title("Rider Assistant"), QSize(1280, 820), {}, false, false,
-                  editorStores(false)});
+        editorStores(false)});
     table.append({QString::fromLatin1(kSettingsScene), title("Réglages"), {}, {}, false, false, everyStore()});
     return table;
 }

@@ -31,8 +31,8 @@ struct SceneInfo
 {
     QString identifier;
     QString title;
-    QSize defaultSize;      // invalid: none set
-    QSize minimumSize;      // invalid: the content's own
+    QSize defaultSize; // invalid: none set
+    QSize minimumSize; // invalid: the content's own
     bool fixedToContent = false;
     bool usesLiveAppearance = false;
     SceneStores stores;

@@ -1,9 +1,9 @@
 #include "app/ScenovoApp.h"
 
 #include "app/AboutKVXView.h"
+#include "app/ContentView.h"
 #include "app/KVXCommands.h"
 #include "app/Language.h"
-#include "app/ContentView.h"
 #include "app/SettingsView.h"
 #include "app/ShowColorsStore.h"
 #include "app/WindowRegistry.h"
@@ -36,9 +36,8 @@ StoreFactories StoreFactories::standard()
 {
     StoreFactories factories;
     factories.festivalStore = [] { return makeOwned<FestivalStore>(); };
-    factories.ndiManager = [](Settings &settings) {
-        return makeOwned<NDIManager>(std::make_unique<NDISDKEngine>(), settings);
-    };
+    factories.ndiManager
+        = [](Settings &settings) { return makeOwned<NDIManager>(std::make_unique<NDISDKEngine>(), settings); };
     // The receiver of an incoming source is not built yet: its slot stays empty.
     factories.equipmentStore = [] { return makeOwned<EquipmentStore>(); };
     factories.signalFlowStore = [] { return makeOwned<SignalFlowStore>(); };
@@ -81,8 +80,8 @@ ScenovoApp::ScenovoApp(StoreFactories factories, QObject *parent)
     m_windows = std::make_unique<WindowRegistry>(m_stores, *m_settings);
     m_stores.openWindow = m_windows->opener();
     if (m_festivalStore) {
-        m_commands = std::make_unique<KVXCommands>(*m_festivalStore, *m_notifications, *m_settings,
-                                                   m_stores.openWindow);
+        m_commands
+            = std::make_unique<KVXCommands>(*m_festivalStore, *m_notifications, *m_settings, m_stores.openWindow);
         m_windows->setMenuInstaller([commands = m_commands.get()](QMenuBar *bar) { commands->installMenus(bar); });
     }
     installContentFactories();
@@ -101,14 +100,12 @@ ScenovoApp::~ScenovoApp()
 
 void ScenovoApp::installContentFactories()
 {
-    m_windows->setContentFactory(QString::fromLatin1(kMainScene), [](const AppStores &stores, QWidget *parent) {
-        return new ContentView(stores, parent);
-    });
-    m_windows->setContentFactory(QString::fromLatin1(kSettingsScene), [](const AppStores &stores, QWidget *parent) {
-        return new SettingsView(stores, parent);
-    });
-    m_windows->setContentFactory(QStringLiteral("about"),
-                                 [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kMainScene),
+        [](const AppStores &stores, QWidget *parent) { return new ContentView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kSettingsScene),
+        [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
+    m_windows->setContentFactory(
+        QStringLiteral("about"), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
 }
 
 QString ScenovoApp::appearance() const
@@ -118,8 +115,8 @@ QString ScenovoApp::appearance() const
 
 QString ScenovoApp::liveAppearance() const
 {
-    return m_settings->stringValue(QString::fromLatin1(kLiveAppearanceKey),
-                                   QString::fromLatin1(kDefaultLiveAppearance));
+    return m_settings->stringValue(
+        QString::fromLatin1(kLiveAppearanceKey), QString::fromLatin1(kDefaultLiveAppearance));
 }
 
 ColorScheme ScenovoApp::appColorScheme() const

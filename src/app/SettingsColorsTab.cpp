@@ -131,7 +131,7 @@ void SettingsColorsTab::buildAppearanceSection()
         m_livePicker->addItem(choice.label, QString::fromLatin1(choice.value));
     section->addRow(tr("Fenêtre LIVE"), m_livePicker);
     connect(m_livePicker, &QComboBox::activated, this,
-            [this](int index) { setLiveAppearance(m_livePicker->itemData(index).toString()); });
+        [this](int index) { setLiveAppearance(m_livePicker->itemData(index).toString()); });
 
     section->addRow(new CaptionLabel(tr("La fenêtre LIVE peut garder son propre fond, indépendamment du réglage "
                                         "général — pratique en régie même si le reste de l’app est en fond blanc.")));
@@ -162,12 +162,11 @@ void SettingsColorsTab::buildColorsSection()
     if (!colors)
         return;
     connect(m_startWell, &ColorWell::colorPicked, colors,
-            [colors](const QColor &color) { colors->setStartHex(colorTextOrDefault(color, kDefaultShowStartHex)); });
+        [colors](const QColor &color) { colors->setStartHex(colorTextOrDefault(color, kDefaultShowStartHex)); });
     connect(m_endWell, &ColorWell::colorPicked, colors,
-            [colors](const QColor &color) { colors->setEndHex(colorTextOrDefault(color, kDefaultShowEndHex)); });
-    connect(m_countdownWell, &ColorWell::colorPicked, colors, [colors](const QColor &color) {
-        colors->setCountdownHex(colorTextOrDefault(color, kDefaultCountdownHex));
-    });
+        [colors](const QColor &color) { colors->setEndHex(colorTextOrDefault(color, kDefaultShowEndHex)); });
+    connect(m_countdownWell, &ColorWell::colorPicked, colors,
+        [colors](const QColor &color) { colors->setCountdownHex(colorTextOrDefault(color, kDefaultCountdownHex)); });
     connect(m_reset, &QPushButton::clicked, colors, &ShowColorsStore::resetToDefaults);
 }
 
@@ -179,8 +178,7 @@ QString SettingsColorsTab::colorTextOrDefault(const QColor &color, const char *d
 QString SettingsColorsTab::appearance() const
 {
     const QString fallback = QString::fromLatin1(kDefaultAppearance);
-    return m_stores.settings ? m_stores.settings->stringValue(QString::fromLatin1(kAppearanceKey), fallback)
-                             : fallback;
+    return m_stores.settings ? m_stores.settings->stringValue(QString::fromLatin1(kAppearanceKey), fallback) : fallback;
 }
 
 QString SettingsColorsTab::liveAppearance() const

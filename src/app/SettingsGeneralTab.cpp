@@ -24,8 +24,8 @@ SettingsGeneralTab::SettingsGeneralTab(const AppStores &stores, QWidget *parent)
     for (const LanguageOption &option : languageOptions())
         m_picker->addItem(option.flag + QStringLiteral("  ") + option.name, option.code);
     section->addRow(tr("Langue de l’application"), m_picker);
-    section->addRow(new CaptionLabel(
-        tr("Un redémarrage de l’application est nécessaire pour appliquer le changement de langue.")));
+    section->addRow(
+        new CaptionLabel(tr("Un redémarrage de l’application est nécessaire pour appliquer le changement de langue.")));
 
     showStoredLanguage();
     connect(m_picker, &QComboBox::activated, this, [this](int index) {

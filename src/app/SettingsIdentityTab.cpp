@@ -61,21 +61,21 @@ SettingsIdentityTab::SettingsIdentityTab(const AppStores &stores, QWidget *paren
     m_festivalToggle = new QCheckBox(tr("Afficher le logo du festival à la place du nom"));
     m_festivalToggle->setObjectName(QStringLiteral("useFestivalLogo"));
     festival->addRow(m_festivalToggle);
-    m_festivalPreview =
-        new SettingsLogoPreview(QSize(220, 90), tr("Aucun logo"), QIcon::fromTheme(QStringLiteral("image-x-generic")));
+    m_festivalPreview = new SettingsLogoPreview(
+        QSize(220, 90), tr("Aucun logo"), QIcon::fromTheme(QStringLiteral("image-x-generic")));
     m_festivalPreview->setObjectName(QStringLiteral("festivalLogoPreview"));
     m_chooseFestival = new QPushButton(tr("Choisir un logo…"));
     m_chooseFestival->setObjectName(QStringLiteral("chooseFestivalLogo"));
     m_removeFestival = destructiveButton(tr("Supprimer le logo"), QStringLiteral("removeFestivalLogo"));
     festival->addRow(logoRow(m_festivalPreview, m_chooseFestival, m_removeFestival));
 
-    QFormLayout *operatorSection =
-        addSection(tr("IDENTITÉ DE L’UTILISATEUR / SOCIÉTÉ"), QStringLiteral("operatorIdentitySection"));
+    QFormLayout *operatorSection
+        = addSection(tr("IDENTITÉ DE L’UTILISATEUR / SOCIÉTÉ"), QStringLiteral("operatorIdentitySection"));
     m_operatorToggle = new QCheckBox(tr("Afficher un second logo sous le festival"));
     m_operatorToggle->setObjectName(QStringLiteral("useOperatorLogo"));
     operatorSection->addRow(m_operatorToggle);
-    m_operatorPreview = new SettingsLogoPreview(QSize(220, 70), tr("Aucun logo société"),
-                                                QIcon::fromTheme(QStringLiteral("applications-office")));
+    m_operatorPreview = new SettingsLogoPreview(
+        QSize(220, 70), tr("Aucun logo société"), QIcon::fromTheme(QStringLiteral("applications-office")));
     m_operatorPreview->setObjectName(QStringLiteral("operatorLogoPreview"));
     m_chooseOperator = new QPushButton(tr("Choisir un logo société…"));
     m_chooseOperator->setObjectName(QStringLiteral("chooseOperatorLogo"));
@@ -102,8 +102,7 @@ SettingsIdentityTab::SettingsIdentityTab(const AppStores &stores, QWidget *paren
 
     if (m_stores.festivalStore) {
         connect(m_stores.festivalStore, &FestivalStore::projectsChanged, this, &SettingsIdentityTab::refresh);
-        connect(m_stores.festivalStore, &FestivalStore::selectedProjectIDChanged, this,
-                &SettingsIdentityTab::refresh);
+        connect(m_stores.festivalStore, &FestivalStore::selectedProjectIDChanged, this, &SettingsIdentityTab::refresh);
     }
     refresh();
 }
@@ -127,7 +126,7 @@ QFileDialog *SettingsIdentityTab::chooseLogo(LogoImportTarget target)
     // A panel of its own: the settings stay usable while it is open.
     panel->setWindowModality(Qt::NonModal);
     connect(panel, &QFileDialog::finished, this,
-            [this, panel, target](int result) { handleLogoPanelResponse(result, panel, target); });
+        [this, panel, target](int result) { handleLogoPanelResponse(result, panel, target); });
     m_panel = panel;
     panel->show();
     return panel;

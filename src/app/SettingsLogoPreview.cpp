@@ -8,8 +8,8 @@
 
 namespace scenovo {
 
-SettingsLogoPreview::SettingsLogoPreview(const QSize &box, const QString &placeholderTitle,
-                                         const QIcon &placeholderIcon, QWidget *parent)
+SettingsLogoPreview::SettingsLogoPreview(
+    const QSize &box, const QString &placeholderTitle, const QIcon &placeholderIcon, QWidget *parent)
     : QWidget(parent)
     , m_box(box)
     , m_placeholderTitle(placeholderTitle)
@@ -22,8 +22,8 @@ SettingsLogoPreview::SettingsLogoPreview(const QSize &box, const QString &placeh
 
 void SettingsLogoPreview::setLogoData(const std::optional<QByteArray> &bytes)
 {
-    const bool same = m_bytes.has_value() == bytes.has_value() && (!bytes || m_bytes->constData() == bytes->constData()
-                                                                   || *m_bytes == *bytes);
+    const bool same = m_bytes.has_value() == bytes.has_value()
+        && (!bytes || m_bytes->constData() == bytes->constData() || *m_bytes == *bytes);
     if (same)
         return;
     m_bytes = bytes;
@@ -90,7 +90,7 @@ void SettingsLogoPreview::paintPlaceholder(QPainter &painter)
     painter.setFont(titleFont);
     painter.setPen(primaryTextColor(this));
     painter.drawText(QRect(0, y, width(), metrics.height()), Qt::AlignCenter,
-                     metrics.elidedText(m_placeholderTitle, Qt::ElideRight, width()));
+        metrics.elidedText(m_placeholderTitle, Qt::ElideRight, width()));
 }
 
 } // namespace scenovo

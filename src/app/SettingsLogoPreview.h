@@ -16,8 +16,8 @@ class SettingsLogoPreview : public QWidget
 {
     Q_OBJECT
 public:
-    SettingsLogoPreview(const QSize &box, const QString &placeholderTitle, const QIcon &placeholderIcon,
-                        QWidget *parent = nullptr);
+    SettingsLogoPreview(
+        const QSize &box, const QString &placeholderTitle, const QIcon &placeholderIcon, QWidget *parent = nullptr);
 
     // Decodes only when the bytes differ from the last ones.
     void setLogoData(const std::optional<QByteArray> &bytes);

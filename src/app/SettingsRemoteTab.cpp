@@ -221,13 +221,13 @@ void SettingsRemoteTab::refresh()
     m_toggle->setEnabled(server != nullptr);
 
     const std::optional<QString> address = m_addressLookup ? m_addressLookup() : std::nullopt;
-    m_address->setText(address ? remoteControlAddressText(*address, port)
-                               : tr("Introuvable — vérifier la connexion réseau"));
-    m_addressCaption->setText(
-        running ? tr("C'est l'adresse à saisir dans Bitfocus Companion (ou tout autre outil réseau) pour se "
-                     "connecter à KVX.")
-                : tr("Adresse une fois le serveur démarré. Il faut être sur le même réseau local que cet "
-                     "ordinateur pour s'y connecter."));
+    m_address->setText(
+        address ? remoteControlAddressText(*address, port) : tr("Introuvable — vérifier la connexion réseau"));
+    m_addressCaption->setText(running
+            ? tr("C'est l'adresse à saisir dans Bitfocus Companion (ou tout autre outil réseau) pour se "
+                 "connecter à KVX.")
+            : tr("Adresse une fois le serveur démarré. Il faut être sur le même réseau local que cet "
+                 "ordinateur pour s'y connecter."));
 
     const std::optional<QString> error = server ? server->lastError() : std::nullopt;
     m_error->setText(error.value_or(QString()));

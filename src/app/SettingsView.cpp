@@ -45,7 +45,7 @@ SettingsView::SettingsView(const AppStores &stores, QWidget *parent)
     m_tabs->setCurrentIndex(0);
 
     connect(m_identity, &SettingsIdentityTab::logoImportFailed, this,
-            [this](const QString &message) { setErrorMessage(message); });
+        [this](const QString &message) { setErrorMessage(message); });
 }
 
 void SettingsView::setErrorMessage(const std::optional<QString> &message)
@@ -59,8 +59,8 @@ void SettingsView::setErrorMessage(const std::optional<QString> &message)
     if (!m_errorAlert) {
         // The title is the alert's main text too: a window-modal dialog may be
         // drawn without a title bar.
-        m_errorAlert = new QMessageBox(QMessageBox::Warning, tr("Import du logo"), tr("Import du logo"),
-                                       QMessageBox::NoButton, this);
+        m_errorAlert = new QMessageBox(
+            QMessageBox::Warning, tr("Import du logo"), tr("Import du logo"), QMessageBox::NoButton, this);
         m_errorAlert->setObjectName(QStringLiteral("logoImportAlert"));
         QPushButton *ok = m_errorAlert->addButton(tr("OK"), QMessageBox::RejectRole);
         ok->setObjectName(QStringLiteral("logoImportAlertOK"));

@@ -20,8 +20,7 @@ ShowColorsStore::ShowColorsStore(Settings &settings, QObject *parent)
     , m_startHex(storedText(settings, kShowStartColorKey, kDefaultShowStartHex))
     , m_endHex(storedText(settings, kShowEndColorKey, kDefaultShowEndHex))
     , m_countdownHex(storedText(settings, kCountdownColorKey, kDefaultCountdownHex))
-{
-}
+{ }
 
 void ShowColorsStore::setStartHex(const QString &hex)
 {

@@ -13,8 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ QString colorCss(const QColor &color)
 } // namespace
 
 TourOverlay::TourOverlay(QWidget *host, Anchors anchors, std::function<int()> stepIndex,
-                         std::function<void(int)> setStepIndex, std::function<void()> onFinish)
+    std::function<void(int)> setStepIndex, std::function<void()> onFinish)
     : QWidget(host)
     , m_host(host)
     , m_anchors(std::move(anchors))
@@ -175,8 +175,8 @@ void TourOverlay::refresh()
     const int index = clampedStep();
     const int count = int(tourSteps().size());
     const TourStep &step = tourSteps().at(index);
-    m_counter->setText(QCoreApplication::translate("TourOverlay", "ÉTAPE ") +
-                       QString::asprintf("%lld/%lld", qint64(index) + 1, qint64(count)));
+    m_counter->setText(QCoreApplication::translate("TourOverlay", "ÉTAPE ")
+        + QString::asprintf("%lld/%lld", qint64(index) + 1, qint64(count)));
     m_title->setText(translated(step.title));
     m_text->setText(translated(step.text));
     m_next->setText(index == count - 1 ? QCoreApplication::translate("TourOverlay", "Terminer")
@@ -263,11 +263,11 @@ void TourOverlay::placeCard()
 {
     m_cardHolder->adjustSize();
     const std::optional<QRect> target = currentTarget();
-    const QPointF centre =
-        tourCardCenter(QSizeF(size()), target ? std::optional<QRectF>(QRectF(*target)) : std::nullopt);
+    const QPointF centre
+        = tourCardCenter(QSizeF(size()), target ? std::optional<QRectF>(QRectF(*target)) : std::nullopt);
     const QSize holder = m_cardHolder->size();
-    const QPoint topLeft = mapTo(m_host, QPoint(int(centre.x() - holder.width() / 2.0),
-                                                int(centre.y() - holder.height() / 2.0)));
+    const QPoint topLeft
+        = mapTo(m_host, QPoint(int(centre.x() - holder.width() / 2.0), int(centre.y() - holder.height() / 2.0)));
     m_cardHolder->move(topLeft);
 }
 

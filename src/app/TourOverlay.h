@@ -26,8 +26,8 @@ public:
     using Anchors = std::function<QHash<QString, QRect>()>;
 
     // `host` is the view covered; the overlay and its card are its children.
-    TourOverlay(QWidget *host, Anchors anchors, std::function<int()> stepIndex,
-                std::function<void(int)> setStepIndex, std::function<void()> onFinish);
+    TourOverlay(QWidget *host, Anchors anchors, std::function<int()> stepIndex, std::function<void(int)> setStepIndex,
+        std::function<void()> onFinish);
     ~TourOverlay() override;
 
     // Re-reads the step and the targets.

@@ -12,8 +12,8 @@ SceneWindow::SceneWindow(const SceneInfo &scene, QWidget *parent)
     : QMainWindow(parent)
     , m_identifier(scene.identifier)
 {
-    setObjectName(scene.identifier.isEmpty() ? QStringLiteral("mainWindow")
-                                             : scene.identifier + QStringLiteral("Window"));
+    setObjectName(
+        scene.identifier.isEmpty() ? QStringLiteral("mainWindow") : scene.identifier + QStringLiteral("Window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(scene.title);
 }

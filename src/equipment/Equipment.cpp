@@ -22,7 +22,7 @@ struct CategoryText
     const char16_t *symbol;
 };
 
-constexpr std::array<CategoryText, 10> categoryTexts{{
+constexpr std::array<CategoryText, 10> categoryTexts {{
     {EquipmentCategory::ledProcessor, u"Processeur LED", u"rectangle.grid.3x2"},
     {EquipmentCategory::videoProcessor, u"Processeur vidéo", u"rectangle.3.group"},
     {EquipmentCategory::mediaServer, u"Media Server", u"server.rack"},
@@ -41,7 +41,7 @@ struct StatusText
     const char16_t *raw;
 };
 
-constexpr std::array<StatusText, 4> statusTexts{{
+constexpr std::array<StatusText, 4> statusTexts {{
     {EquipmentStatus::ready, u"Prêt"},
     {EquipmentStatus::attention, u"À vérifier"},
     {EquipmentStatus::offline, u"Hors ligne"},

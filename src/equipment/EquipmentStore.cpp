@@ -59,7 +59,7 @@ const QList<Equipment> &sampleEquipment()
         server.location = QStringLiteral("FOH");
         server.notes = QStringLiteral("Resolume Arena — sortie UHD 50 Hz.");
 
-        return QList<Equipment>{led, processor, server};
+        return QList<Equipment> {led, processor, server};
     }();
     return sample;
 }
@@ -108,8 +108,8 @@ std::optional<Equipment> EquipmentStore::selectedEquipment() const
 {
     if (!m_selectedID)
         return std::nullopt;
-    const auto it = std::find_if(m_items.cbegin(), m_items.cend(),
-                                 [this](const Equipment &item) { return item.id == *m_selectedID; });
+    const auto it = std::find_if(
+        m_items.cbegin(), m_items.cend(), [this](const Equipment &item) { return item.id == *m_selectedID; });
     if (it == m_items.cend())
         return std::nullopt;
     return *it;
@@ -168,8 +168,7 @@ void EquipmentStore::deleteSelectedEquipment()
     saveEquipment();
 }
 
-template<typename T>
-void EquipmentStore::updateSelected(T Equipment::*field, const T &value)
+template<typename T> void EquipmentStore::updateSelected(T Equipment::*field, const T &value)
 {
     Equipment *item = selectedItem();
     if (!item)

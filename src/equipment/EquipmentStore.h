@@ -30,8 +30,8 @@ public:
     // in a row never share a stamp.
     using Clock = std::function<ReferenceSeconds()>;
 
-    explicit EquipmentStore(const QString &folder = defaultStoreFolder(), Clock clock = currentReferenceSeconds,
-                            QObject *parent = nullptr);
+    explicit EquipmentStore(
+        const QString &folder = defaultStoreFolder(), Clock clock = currentReferenceSeconds, QObject *parent = nullptr);
 
     const QList<Equipment> &items() const { return m_items; }
     std::optional<QUuid> selectedID() const { return m_selectedID; }
@@ -56,8 +56,7 @@ private:
     void load();
     void setItems(QList<Equipment> items);
     Equipment *selectedItem();
-    template<typename T>
-    void updateSelected(T Equipment::*field, const T &value);
+    template<typename T> void updateSelected(T Equipment::*field, const T &value);
 
     QString m_filePath;
     Clock m_clock;

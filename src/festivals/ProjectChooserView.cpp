@@ -6,8 +6,8 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -127,7 +127,7 @@ ProjectChooserView::ProjectChooserView(FestivalStore *store, OpenWindow openWind
     welcome->setAlignment(Qt::AlignCenter);
     header->addWidget(welcome);
     QLabel *intro = makeLabel(tr("Créez un nouveau festival ou reprenez un projet existant."), systemFont(12),
-                              secondaryTextColor(this), this);
+        secondaryTextColor(this), this);
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
     header->addWidget(intro);
@@ -156,8 +156,8 @@ ProjectChooserView::ProjectChooserView(FestivalStore *store, OpenWindow openWind
     QLabel *emptyIcon = makeLabel(QStringLiteral("♫"), systemFont(26), tertiaryTextColor(this), m_emptyState);
     emptyIcon->setAlignment(Qt::AlignCenter);
     empty->addWidget(emptyIcon);
-    QLabel *emptyText =
-        makeLabel(tr("Aucun festival pour le moment"), systemFont(13), secondaryTextColor(this), m_emptyState);
+    QLabel *emptyText
+        = makeLabel(tr("Aucun festival pour le moment"), systemFont(13), secondaryTextColor(this), m_emptyState);
     emptyText->setAlignment(Qt::AlignCenter);
     empty->addWidget(emptyText);
     empty->addStretch(1);
@@ -259,8 +259,8 @@ void ProjectChooserView::rebuildList()
     m_rows.clear();
     const QList<FestivalProject> projects = m_store ? m_store->activeProjects() : QList<FestivalProject>();
     for (const FestivalProject &project : projects) {
-        QPushButton *row = makeFestivalRow(displayedName(project.profile.name),
-                                           displayedLocation(project.profile.location), m_scroll->widget());
+        QPushButton *row = makeFestivalRow(
+            displayedName(project.profile.name), displayedLocation(project.profile.location), m_scroll->widget());
         const QUuid id = project.id;
         connect(row, &QPushButton::clicked, this, [this, id] { selectFestivalAndDismiss(id); });
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);

@@ -18,29 +18,27 @@ struct ImportedArtists
     int ignoredRowCount = 0;
 };
 
-template <typename E, typename... Errors>
-inline constexpr bool isOneOf = (std::same_as<E, Errors> || ...);
+template<typename E, typename... Errors> inline constexpr bool isOneOf = (std::same_as<E, Errors> || ...);
 
 // The artists of an import, or the one failure that stopped it. Each error
 // enumeration has a description(E) overload giving its fixed French text.
-template <typename... Errors>
-class ImportResult
+template<typename... Errors> class ImportResult
 {
 public:
     using Error = std::variant<Errors...>;
 
-    ImportResult(ImportedArtists value) : m_state(std::move(value)) {}
+    ImportResult(ImportedArtists value)
+        : m_state(std::move(value))
+    { }
 
-    template <typename E>
-        requires isOneOf<E, Errors...>
-    ImportResult(E error) : m_state(Error(error))
-    {
-    }
+    template<typename E>
+    requires isOneOf<E, Errors...> ImportResult(E error)
+        : m_state(Error(error))
+    { }
 
     // A narrower result passes its failure through unchanged.
-    template <typename... Others>
-        requires(isOneOf<Others, Errors...> && ...)
-    ImportResult(const ImportResult<Others...> &other)
+    template<typename... Others>
+    requires(isOneOf<Others, Errors...> &&...) ImportResult(const ImportResult<Others...> &other)
     {
         if (other.ok())
             m_state = other.value();
@@ -59,8 +57,8 @@ public:
     // Only on failure.
     const Error &failure() const { return std::get<1>(m_state); }
 
-    template <typename E>
-        requires isOneOf<E, Errors...>
+    template<typename E>
+    requires isOneOf<E, Errors...>
     bool failedWith(E error) const
     {
         return !ok() && std::holds_alternative<E>(failure()) && std::get<E>(failure()) == error;

@@ -38,14 +38,16 @@ const std::array<QStringList, planningFieldCount> &synonymTables()
         {u"camerasfestival"_s, u"festivalcameras"_s, u"cameras"_s},
         {u"imag"_s},
         {u"contenurecu"_s, u"contentreceived"_s, u"content"_s},
-        {u"notes"_s, u"remarques"_s, u"comments"_s, u"demandetechniquevideo"_s, u"demandetechnique"_s,
-         u"info"_s},
+        {u"notes"_s, u"remarques"_s, u"comments"_s, u"demandetechniquevideo"_s, u"demandetechnique"_s, u"info"_s},
         {u"statut"_s, u"status"_s, u"etat"_s},
     }};
     return tables;
 }
 
-constexpr int fieldIndex(PlanningField field) { return static_cast<int>(field); }
+constexpr int fieldIndex(PlanningField field)
+{
+    return static_cast<int>(field);
+}
 
 // Letters and numbers of an already folded text, by code point so letters
 // outside the basic plane survive.
@@ -107,22 +109,21 @@ QStringView trimmedSpacesAndTabs(QStringView text)
 
 bool isSkippedName(const QString &name)
 {
-    static const QStringView weekdays[] = {u"lundi", u"mardi",  u"mercredi", u"jeudi",
-                                           u"vendredi", u"samedi", u"dimanche"};
+    static const QStringView weekdays[]
+        = {u"lundi", u"mardi", u"mercredi", u"jeudi", u"vendredi", u"samedi", u"dimanche"};
     // ICU-style \b: word characters are Unicode letters and numbers.
     static const QRegularExpression dayHeading(
         QStringLiteral("^(?:lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)\\b"),
         QRegularExpression::UseUnicodePropertiesOption);
     const QString folded = foldedText(name);
     // No artist synonym has more than seven letters, so longer names need no key.
-    const qsizetype keyLength = std::count_if(folded.cbegin(), folded.cend(), [](QChar c) {
-        return c.isLetterOrNumber() || c.isSurrogate();
-    });
+    const qsizetype keyLength = std::count_if(
+        folded.cbegin(), folded.cend(), [](QChar c) { return c.isLetterOrNumber() || c.isSurrogate(); });
     if (keyLength <= 7 && headerSynonyms(PlanningField::name).contains(keyOfFolded(folded)))
         return true;
     // Most names start with no weekday at all; only those need the expression.
-    const bool startsWithWeekday = std::any_of(std::begin(weekdays), std::end(weekdays),
-                                               [&folded](QStringView day) { return folded.startsWith(day); });
+    const bool startsWithWeekday = std::any_of(
+        std::begin(weekdays), std::end(weekdays), [&folded](QStringView day) { return folded.startsWith(day); });
     return startsWithWeekday && dayHeading.match(folded).hasMatch();
 }
 
@@ -159,7 +160,7 @@ QString clockText(int hour, int minute)
         for (int h = 0; h < 24; ++h) {
             for (int m = 0; m < 60; ++m) {
                 const char16_t digits[] = {char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':',
-                                           char16_t(u'0' + m / 10), char16_t(u'0' + m % 10)};
+                    char16_t(u'0' + m / 10), char16_t(u'0' + m % 10)};
                 all.append(QString(reinterpret_cast<const QChar *>(digits), 5));
             }
         }
@@ -226,8 +227,7 @@ QString timeOf(QStringView text)
         ++second;
     const auto hour = strictInt(trimmedSpacesAndTabs(trimmed.first(first)));
     // Trimmed before taking two characters, so "19 h 30" reads 30 minutes.
-    const auto minute =
-        strictInt(trimmedSpacesAndTabs(trimmed.sliced(first + 1, second - first - 1)).left(2));
+    const auto minute = strictInt(trimmedSpacesAndTabs(trimmed.sliced(first + 1, second - first - 1)).left(2));
     if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
         return {};
     return clockText(*hour, *minute);
@@ -241,9 +241,8 @@ QString parsePlanningTimeRange(const QString &text)
     if (trimmed.isEmpty())
         return missingTime;
     // One look for any dash first: most times have none.
-    const bool hasDash = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) {
-        return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014);
-    });
+    const bool hasDash = std::any_of(trimmed.cbegin(), trimmed.cend(),
+        [](QChar c) { return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014); });
     for (const QChar dash : {QChar(0x2013), QChar(0x2014), QChar(u'-')}) {
         if (!hasDash)
             break;
@@ -301,8 +300,8 @@ ArtistStatus parseArtistStatus(const QString &text)
 
 bool isTruthy(const QString &text)
 {
-    static const QStringList yesWords = {u"1"_s, u"true"_s, u"oui"_s, u"yes"_s,
-                                         u"x"_s, u"ok"_s,   u"recu"_s, u"received"_s};
+    static const QStringList yesWords
+        = {u"1"_s, u"true"_s, u"oui"_s, u"yes"_s, u"x"_s, u"ok"_s, u"recu"_s, u"received"_s};
     if (text.isEmpty())
         return false;
     return yesWords.contains(foldedText(text).toLower().trimmed());
@@ -326,9 +325,7 @@ PlanningRowMapper::PlanningRowMapper(const QStringList &header)
 void PlanningRowMapper::addRow(const QStringList &row)
 {
     static const QString empty;
-    addRow([&row](qsizetype column) -> const QString & {
-        return column < row.size() ? row.at(column) : empty;
-    });
+    addRow([&row](qsizetype column) -> const QString & { return column < row.size() ? row.at(column) : empty; });
 }
 
 void PlanningRowMapper::addRowValues(RowValues &values)

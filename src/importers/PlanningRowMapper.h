@@ -84,8 +84,7 @@ public:
 
     // cellAt(column) gives the row's text at a header column, or an empty
     // text when the row is shorter; cells beyond the header are never asked.
-    template <typename CellAt>
-    void addRow(CellAt &&cellAt)
+    template<typename CellAt> void addRow(CellAt &&cellAt)
     {
         RowValues values;
         for (int field = 0; field < planningFieldCount; ++field) {

@@ -320,7 +320,9 @@ std::optional<QByteArrayView> XmlAttributes::value(QByteArrayView qualifiedName)
 class WorkbookXmlReader::QtReader
 {
 public:
-    explicit QtReader(XmlEventSink &sink) : m_sink(sink) {}
+    explicit QtReader(XmlEventSink &sink)
+        : m_sink(sink)
+    { }
 
     // Returns false once the document has ended; *failed tells a fault.
     bool addData(QByteArrayView bytes, bool *failed)
@@ -372,7 +374,9 @@ private:
     XmlAttributes m_attributes;
 };
 
-WorkbookXmlReader::WorkbookXmlReader(XmlEventSink &sink) : m_sink(sink) {}
+WorkbookXmlReader::WorkbookXmlReader(XmlEventSink &sink)
+    : m_sink(sink)
+{ }
 
 WorkbookXmlReader::~WorkbookXmlReader() = default;
 
@@ -649,8 +653,8 @@ qsizetype WorkbookXmlReader::parseStartTag()
         if (isRepeated(attributeName))
             return -1;
         // Namespace declarations are not attributes, as QXmlStreamReader has it.
-        const bool declaresNamespace = attributeName.startsWith("xmlns")
-            && (attributeName.size() == 5 || attributeName.at(5) == ':');
+        const bool declaresNamespace
+            = attributeName.startsWith("xmlns") && (attributeName.size() == 5 || attributeName.at(5) == ':');
         if (declaresNamespace) {
             if (!isPlainRun(raw, RunKind::attribute)) {
                 std::string ignored;

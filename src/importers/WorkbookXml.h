@@ -34,8 +34,7 @@ private:
 };
 
 // Element names are compared often; a literal's length is known at compile time.
-template <std::size_t N>
-inline bool hasName(QByteArrayView name, const char (&literal)[N])
+template<std::size_t N> inline bool hasName(QByteArrayView name, const char (&literal)[N])
 {
     return name.size() == qsizetype(N - 1) && std::memcmp(name.data(), literal, N - 1) == 0;
 }
@@ -99,15 +98,15 @@ private:
     std::unique_ptr<QtReader> m_qtReader;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
-    qsizetype m_scanFrom = 0;   // where the search for the current construct's end resumes
-    char m_tagQuote = 0;        // open quote while scanning a start tag
-    bool m_started = false;     // encoding and prolog checks are behind
+    qsizetype m_scanFrom = 0; // where the search for the current construct's end resumes
+    char m_tagQuote = 0; // open quote while scanning a start tag
+    bool m_started = false; // encoding and prolog checks are behind
     bool m_rootSeen = false;
     bool m_stopped = false;
     bool m_failed = false;
-    std::string m_openNames;    // names of the open elements, back to back
+    std::string m_openNames; // names of the open elements, back to back
     QVarLengthArray<qsizetype, 16> m_openStarts;
-    std::string m_text;         // resolved text
+    std::string m_text; // resolved text
     std::string m_attributeText; // resolved attribute values
     XmlAttributes m_attributes;
     QVarLengthArray<QByteArrayView, 4> m_namespaceDeclarations;

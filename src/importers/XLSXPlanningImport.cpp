@@ -98,8 +98,7 @@ char16_t codeOf(char c)
 }
 
 // The leading capital letters as a bijective base-26 number, minus one.
-template <typename Text>
-std::optional<int> columnOfReference(const Text &reference)
+template<typename Text> std::optional<int> columnOfReference(const Text &reference)
 {
     int number = 0;
     for (const auto character : reference) {
@@ -152,8 +151,8 @@ QStringList sharedStringsOf(const ZipReader &archive, bool *hostile)
 {
     // Streamed: a large table is never held as text besides its strings.
     SharedStringsParser parser;
-    switch (archive.stream(sharedStringsEntry, workbookEntryByteLimit,
-                           [&parser](QByteArrayView chunk) { parser.addData(chunk); })) {
+    switch (archive.stream(
+        sharedStringsEntry, workbookEntryByteLimit, [&parser](QByteArrayView chunk) { parser.addData(chunk); })) {
     case ZipReader::ReadStatus::ok:
         break;
     case ZipReader::ReadStatus::encrypted:
@@ -196,12 +195,12 @@ std::optional<QString> excelTimeString(double value)
     return clockText((total / 60) % 24, total % 60);
 }
 
-QString resolvedCellValue(const std::optional<QString> &cellType, const QString &value,
-                          const QStringList &sharedStrings)
+QString resolvedCellValue(
+    const std::optional<QString> &cellType, const QString &value, const QStringList &sharedStrings)
 {
     const QByteArray type = cellType.value_or(QString()).toUtf8();
-    return resolvedValue(cellKindOf(cellType ? std::optional<QByteArrayView>(type) : std::nullopt), value.toUtf8(),
-                         sharedStrings);
+    return resolvedValue(
+        cellKindOf(cellType ? std::optional<QByteArrayView>(type) : std::nullopt), value.toUtf8(), sharedStrings);
 }
 
 std::optional<QString> findWorksheetEntry(const QStringList &entryNames)
@@ -258,8 +257,8 @@ bool WorksheetRow::hasNonEmptyCell() const
 const QString &WorksheetRow::cell(qsizetype column) const
 {
     static const QString empty;
-    const auto found = std::lower_bound(cells.cbegin(), cells.cend(), column,
-                                        [](const auto &cell, qsizetype wanted) { return cell.first < wanted; });
+    const auto found = std::lower_bound(
+        cells.cbegin(), cells.cend(), column, [](const auto &cell, qsizetype wanted) { return cell.first < wanted; });
     return found != cells.cend() && found->first == column ? found->second : empty;
 }
 
@@ -272,9 +271,11 @@ QStringList WorksheetRow::denseCells() const
 }
 
 SheetParser::SheetParser(QStringList sharedStrings, RowHandler onRow, qsizetype rowLimit)
-    : m_reader(*this), m_sharedStrings(std::move(sharedStrings)), m_onRow(std::move(onRow)), m_rowsLeft(rowLimit)
-{
-}
+    : m_reader(*this)
+    , m_sharedStrings(std::move(sharedStrings))
+    , m_onRow(std::move(onRow))
+    , m_rowsLeft(rowLimit)
+{ }
 
 void SheetParser::startElement(QByteArrayView name, const XmlAttributes &attributes)
 {
@@ -332,7 +333,8 @@ void SheetParser::endCell()
     m_previousColumn = m_cellColumn;
     if (m_cellColumn >= worksheetColumnLimit || m_rowsLeft == 0)
         return;
-    QString text = resolvedValue(m_cellKind, QByteArrayView(m_value.data(), qsizetype(m_value.size())), m_sharedStrings);
+    QString text
+        = resolvedValue(m_cellKind, QByteArrayView(m_value.data(), qsizetype(m_value.size())), m_sharedStrings);
     auto &cells = m_row.cells;
     // Cells nearly always come in column order. The others are put in place
     // when the row ends, or whenever the row has grown twice as wide as a

@@ -39,8 +39,8 @@ std::optional<int> columnIndexFromReference(QStringView reference);
 // and anything else.
 std::optional<QString> excelTimeString(double value);
 // The text of a cell from its "t" attribute and the value gathered for it.
-QString resolvedCellValue(const std::optional<QString> &cellType, const QString &value,
-                          const QStringList &sharedStrings);
+QString resolvedCellValue(
+    const std::optional<QString> &cellType, const QString &value, const QStringList &sharedStrings);
 // "xl/worksheets/sheet1.xml", else the first ".xml" directly in that folder
 // by file name; nothing when there is none.
 std::optional<QString> findWorksheetEntry(const QStringList &entryNames);
@@ -50,7 +50,9 @@ std::optional<QString> findWorksheetEntry(const QStringList &entryNames);
 class SharedStringsParser : private XmlEventSink
 {
 public:
-    SharedStringsParser() : m_reader(*this) {}
+    SharedStringsParser()
+        : m_reader(*this)
+    { }
     void addData(QByteArrayView xml) { m_reader.addData(xml); }
     const QStringList &strings() const { return m_strings; }
 

@@ -219,8 +219,8 @@ void ClockCountdownView::applyContent()
         m_title->setShrinkingText(tr("PROCHAIN SHOW · %1").arg(m_nextArtist->name));
         m_startValue->setText(m_nextArtist->showStart);
         m_endValue->setText(m_nextArtist->showEnd);
-        m_countdownValue->setText(m_now.isValid() ? countdownText(m_now, m_nextArtist->showStart)
-                                                  : QStringLiteral("--:--:--"));
+        m_countdownValue->setText(
+            m_now.isValid() ? countdownText(m_now, m_nextArtist->showStart) : QStringLiteral("--:--:--"));
         m_lower->setCurrentWidget(m_nextShowBlock);
     } else if (m_hasAnyArtists) {
         m_lower->setCurrentWidget(m_noShowMessage);

@@ -30,16 +30,15 @@ MissionControlView::MissionControlView(const AppStores &stores, QWidget *parent,
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
 
-    m_header = new HeaderView(m_stores.festivalStore, m_stores.showColors,
-                              [this] { openWindow(QStringLiteral("broadcast")); }, HeaderView::kDefaultLogoWidth,
-                              HeaderView::kDefaultLogoHeight, this);
+    m_header = new HeaderView(
+        m_stores.festivalStore, m_stores.showColors, [this] { openWindow(QStringLiteral("broadcast")); },
+        HeaderView::kDefaultLogoWidth, HeaderView::kDefaultLogoHeight, this);
     m_layout->addWidget(m_header);
 
     auto *barHolder = new QWidget(this);
     auto *barLayout = new QHBoxLayout(barHolder);
     barLayout->setContentsMargins(20, 0, 20, 0);
-    m_workspaceBar = new FestivalWorkspaceBar([this](const QString &identifier) { openWindow(identifier); },
-                                              barHolder);
+    m_workspaceBar = new FestivalWorkspaceBar([this](const QString &identifier) { openWindow(identifier); }, barHolder);
     barLayout->addWidget(m_workspaceBar);
     m_layout->addWidget(barHolder);
 
@@ -57,12 +56,12 @@ MissionControlView::MissionControlView(const AppStores &stores, QWidget *parent,
     if (m_stores.notifications) {
         connect(m_stores.notifications, &NotificationHub::startTour, this, &MissionControlView::startTour);
         connect(m_stores.notifications, &NotificationHub::openBroadcastWindow, this,
-                [this] { openWindow(QStringLiteral("broadcast")); });
+            [this] { openWindow(QStringLiteral("broadcast")); });
     }
     if (m_stores.festivalStore) {
         connect(m_stores.festivalStore, &FestivalStore::projectsChanged, this, &MissionControlView::refreshNow);
-        connect(m_stores.festivalStore, &FestivalStore::selectedProjectIDChanged, this,
-                &MissionControlView::refreshNow);
+        connect(
+            m_stores.festivalStore, &FestivalStore::selectedProjectIDChanged, this, &MissionControlView::refreshNow);
     }
     connect(m_ticker, &SecondTicker::tick, this, &MissionControlView::refresh);
     refreshNow();
@@ -88,9 +87,9 @@ void MissionControlView::refreshNow()
 
 void MissionControlView::refreshTabs()
 {
-    const DepartmentModules modules =
-        m_stores.festivalStore ? m_stores.festivalStore->currentProject().profile.departmentModules
-                               : DepartmentModules();
+    const DepartmentModules modules = m_stores.festivalStore
+        ? m_stores.festivalStore->currentProject().profile.departmentModules
+        : DepartmentModules();
     const QList<DepartmentTab> tabs = departmentTabs(modules);
     if (tabs.size() < 2) {
         // The bar leaves; the selection stays as it is, even if it names no tab now.

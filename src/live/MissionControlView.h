@@ -29,8 +29,8 @@ class MissionControlView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MissionControlView(const AppStores &stores, QWidget *parent = nullptr,
-                                WallClock clock = systemWallClock());
+    explicit MissionControlView(
+        const AppStores &stores, QWidget *parent = nullptr, WallClock clock = systemWallClock());
     ~MissionControlView() override;
 
     // One refresh at `now`: the candidates are read again from the store.

@@ -45,7 +45,7 @@ std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
     // In a gap: the next existing time is the instant the clocks jump.
     if (offsetAfter <= offsetBefore)
         return std::nullopt;
-    qint64 low = wall - offsetAfter;   // still before the change
+    qint64 low = wall - offsetAfter; // still before the change
     qint64 high = wall - offsetBefore; // already after it
     while (high - low > 1) {
         const qint64 middle = low + (high - low) / 2;
@@ -59,8 +59,8 @@ std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
 
 } // namespace
 
-std::optional<QDateTime> parseShowTime(const QString &text, const QDateTime &now,
-                                       const std::optional<QDateTime> &notBefore)
+std::optional<QDateTime> parseShowTime(
+    const QString &text, const QDateTime &now, const std::optional<QDateTime> &notBefore)
 {
     QList<qint64> numbers;
     for (const QStringView piece : QStringView(text).split(u':', Qt::SkipEmptyParts)) {
@@ -95,8 +95,7 @@ std::optional<QDateTime> showStartInstant(const QString &showStart, const QDateT
     return parseShowTime(showStart, now);
 }
 
-std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start,
-                                        const QDateTime &now)
+std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start, const QDateTime &now)
 {
     return parseShowTime(showEnd, now, start);
 }

@@ -22,13 +22,12 @@ inline constexpr int kNightStartHour = 7;
 // one its first occurrence. With `notBefore`, an instant strictly earlier is
 // moved one calendar day forward (used to place a show's end after its start).
 // The instant is given in UTC.
-std::optional<QDateTime> parseShowTime(const QString &text, const QDateTime &now,
-                                       const std::optional<QDateTime> &notBefore = std::nullopt);
+std::optional<QDateTime> parseShowTime(
+    const QString &text, const QDateTime &now, const std::optional<QDateTime> &notBefore = std::nullopt);
 
 // A show's start and end on the night of `now`; the end never precedes the start.
 std::optional<QDateTime> showStartInstant(const QString &showStart, const QDateTime &now);
-std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start,
-                                        const QDateTime &now);
+std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime &start, const QDateTime &now);
 
 // The first candidate, in list order, whose show runs at `now` (start
 // inclusive, end exclusive). Artists whose start or end does not read are

@@ -46,7 +46,7 @@ void *ndi_bridge_send_create(const char *sourceName)
     const NDIRuntimeFunctions *ndi = ndiRuntime();
     if (!ndi)
         return nullptr;
-    NDIlib_send_create_t settings{};
+    NDIlib_send_create_t settings {};
     settings.p_ndi_name = sourceName;
     settings.p_groups = nullptr;
     settings.clock_video = false;
@@ -62,13 +62,12 @@ void ndi_bridge_send_destroy(void *sender)
 }
 
 void ndi_bridge_send_video_bgra(void *sender, const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-                                std::int32_t strideBytes, std::int32_t frameRateNumerator,
-                                std::int32_t frameRateDenominator)
+    std::int32_t strideBytes, std::int32_t frameRateNumerator, std::int32_t frameRateDenominator)
 {
     const NDIRuntimeFunctions *ndi = ndiRuntime();
     if (!ndi || !sender || !pixels || width <= 0 || height <= 0)
         return;
-    NDIlib_video_frame_v2_t frame{};
+    NDIlib_video_frame_v2_t frame {};
     frame.xres = width;
     frame.yres = height;
     frame.FourCC = NDIlib_FourCC_video_type_BGRA;
@@ -90,7 +89,7 @@ void *ndi_bridge_find_create(void)
     const NDIRuntimeFunctions *ndi = ndiRuntime();
     if (!ndi)
         return nullptr;
-    NDIlib_find_create_t settings{};
+    NDIlib_find_create_t settings {};
     settings.show_local_sources = true;
     settings.p_groups = nullptr;
     settings.p_extra_ips = nullptr;
@@ -131,7 +130,7 @@ void *ndi_bridge_recv_create(std::int32_t index)
     const NDIlib_source_t *source = keptSource(index);
     if (!ndi || !source)
         return nullptr;
-    NDIlib_recv_create_v3_t settings{};
+    NDIlib_recv_create_v3_t settings {};
     settings.source_to_connect_to = *source;
     settings.color_format = NDIlib_recv_color_format_BGRX_BGRA;
     settings.bandwidth = NDIlib_recv_bandwidth_highest;
@@ -148,12 +147,12 @@ void ndi_bridge_recv_destroy(void *receiver)
 }
 
 std::int32_t ndi_bridge_recv_capture_video(void *receiver, std::uint8_t **pixels, std::int32_t *width,
-                                           std::int32_t *height, std::int32_t *strideBytes, std::uint32_t timeoutMs)
+    std::int32_t *height, std::int32_t *strideBytes, std::uint32_t timeoutMs)
 {
     const NDIRuntimeFunctions *ndi = ndiRuntime();
     if (!ndi || !receiver || !pixels || !width || !height || !strideBytes)
         return 0;
-    NDIlib_video_frame_v2_t frame{};
+    NDIlib_video_frame_v2_t frame {};
     const NDIlib_frame_type type = ndi->recvCapture(receiver, &frame, nullptr, nullptr, timeoutMs);
     if (type != NDIlib_frame_type_video || !frame.p_data)
         return 0;
@@ -164,13 +163,13 @@ std::int32_t ndi_bridge_recv_capture_video(void *receiver, std::uint8_t **pixels
     return 1;
 }
 
-void ndi_bridge_recv_free_video(void *receiver, std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-                                std::int32_t strideBytes)
+void ndi_bridge_recv_free_video(
+    void *receiver, std::uint8_t *pixels, std::int32_t width, std::int32_t height, std::int32_t strideBytes)
 {
     const NDIRuntimeFunctions *ndi = ndiRuntime();
     if (!ndi || !receiver || !pixels)
         return;
-    NDIlib_video_frame_v2_t frame{};
+    NDIlib_video_frame_v2_t frame {};
     frame.xres = width;
     frame.yres = height;
     frame.p_data = pixels;

@@ -23,8 +23,7 @@ const char *ndi_bridge_version(void);
 void *ndi_bridge_send_create(const char *sourceName);
 void ndi_bridge_send_destroy(void *sender);
 void ndi_bridge_send_video_bgra(void *sender, const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-                                std::int32_t strideBytes, std::int32_t frameRateNumerator,
-                                std::int32_t frameRateDenominator);
+    std::int32_t strideBytes, std::int32_t frameRateNumerator, std::int32_t frameRateDenominator);
 
 void *ndi_bridge_find_create(void);
 void ndi_bridge_find_destroy(void *finder);
@@ -37,8 +36,8 @@ void ndi_bridge_recv_destroy(void *receiver);
 // 1 when a video frame was captured; it must be given back with
 // ndi_bridge_recv_free_video on the same receiver, with the same four values.
 std::int32_t ndi_bridge_recv_capture_video(void *receiver, std::uint8_t **pixels, std::int32_t *width,
-                                           std::int32_t *height, std::int32_t *strideBytes, std::uint32_t timeoutMs);
-void ndi_bridge_recv_free_video(void *receiver, std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-                                std::int32_t strideBytes);
+    std::int32_t *height, std::int32_t *strideBytes, std::uint32_t timeoutMs);
+void ndi_bridge_recv_free_video(
+    void *receiver, std::uint8_t *pixels, std::int32_t width, std::int32_t height, std::int32_t strideBytes);
 
 } // extern "C"

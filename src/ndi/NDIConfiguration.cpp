@@ -88,7 +88,7 @@ QSize frameSize(NDIResolution resolution)
 
 qint64 framePeriodNs(NDIFrameRate frameRate)
 {
-    return static_cast<qint64>(std::uint32_t{1'000'000'000} / static_cast<std::uint32_t>(rawValue(frameRate)));
+    return static_cast<qint64>(std::uint32_t {1'000'000'000} / static_cast<std::uint32_t>(rawValue(frameRate)));
 }
 
 QByteArray NDIConfiguration::toJson() const
@@ -123,7 +123,7 @@ std::optional<NDIConfiguration> NDIConfiguration::fromJson(const QByteArray &jso
     const std::optional<NDISource> windowSource = ndiSourceFromRawValue(source.toString());
     if (!frameRate || !frameResolution || !windowSource)
         return std::nullopt;
-    return NDIConfiguration{name.toString(), *frameRate, *frameResolution, *windowSource};
+    return NDIConfiguration {name.toString(), *frameRate, *frameResolution, *windowSource};
 }
 
 NDIConfiguration loadNDIConfiguration(const Settings &settings)

@@ -8,8 +8,7 @@ NDIFramePacer::NDIFramePacer(qint64 periodNs, qint64 startNs)
     : m_periodNs(std::max<qint64>(periodNs, 1))
     , m_startNs(startNs)
     , m_nextDeadlineNs(startNs + m_periodNs)
-{
-}
+{ }
 
 bool NDIFramePacer::takeFrame(qint64 nowNs)
 {

@@ -2,7 +2,6 @@
 
 #include "platform/Settings.h"
 
-
 namespace scenovo {
 
 NDIManager::NDIManager(std::unique_ptr<NDIEngine> engine, Settings &settings, QObject *parent)
@@ -11,8 +10,7 @@ NDIManager::NDIManager(std::unique_ptr<NDIEngine> engine, Settings &settings, QO
     , m_settings(settings)
     , m_configuration(loadNDIConfiguration(settings))
     , m_status(engineAvailable() ? Status::stopped() : Status::unavailable())
-{
-}
+{ }
 
 NDIManager::~NDIManager() = default;
 

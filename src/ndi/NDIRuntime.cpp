@@ -30,8 +30,7 @@ RuntimeSlot &runtimeSlot()
     return slot;
 }
 
-template<typename Fn>
-void resolveSymbol(void *handle, const char *name, Fn &out, QStringList &missing)
+template<typename Fn> void resolveSymbol(void *handle, const char *name, Fn &out, QStringList &missing)
 {
     void *symbol = dlsym(handle, name);
     if (!symbol) {
@@ -65,7 +64,8 @@ std::optional<NDIRuntimeFunctions> openRuntime(const QString &candidate)
     resolveSymbol(handle, "NDIlib_recv_capture_v2", f.recvCapture, missing);
     resolveSymbol(handle, "NDIlib_recv_free_video_v2", f.recvFreeVideo, missing);
     if (!missing.isEmpty()) {
-        logDiagnostic(QStringLiteral("NDI runtime %1 lacks %2; ignored").arg(candidate, missing.join(QStringLiteral(", "))));
+        logDiagnostic(
+            QStringLiteral("NDI runtime %1 lacks %2; ignored").arg(candidate, missing.join(QStringLiteral(", "))));
         return std::nullopt;
     }
     return f;
@@ -80,11 +80,12 @@ QStringList ndiRuntimeCandidates(const QString &environmentValue, const QString 
         if (QDir::isAbsolutePath(environmentValue))
             candidates << QDir::cleanPath(environmentValue);
         else
-            logDiagnostic(QStringLiteral("%1 must be an absolute path; ignored").arg(QLatin1String(ndiLibraryEnvironmentVariable)));
+            logDiagnostic(QStringLiteral("%1 must be an absolute path; ignored")
+                              .arg(QLatin1String(ndiLibraryEnvironmentVariable)));
     }
     if (QDir::isAbsolutePath(programFolder)) {
-        const QString folders[] = {QDir::cleanPath(programFolder),
-                                   QDir::cleanPath(programFolder + QStringLiteral("/../lib/scenovo"))};
+        const QString folders[]
+            = {QDir::cleanPath(programFolder), QDir::cleanPath(programFolder + QStringLiteral("/../lib/scenovo"))};
         for (const QString &folder : folders) {
             for (const char *name : runtimeFileNames)
                 candidates << folder + QLatin1Char('/') + QLatin1String(name);

@@ -87,13 +87,13 @@ using NDIlib_send_send_video_v2_fn = void (*)(NDIlib_send_instance_t sender, con
 using NDIlib_find_create_v2_fn = NDIlib_find_instance_t (*)(const NDIlib_find_create_t *settings);
 using NDIlib_find_destroy_fn = void (*)(NDIlib_find_instance_t finder);
 using NDIlib_find_wait_for_sources_fn = bool (*)(NDIlib_find_instance_t finder, std::uint32_t timeoutMs);
-using NDIlib_find_get_current_sources_fn = const NDIlib_source_t *(*)(NDIlib_find_instance_t finder, std::uint32_t *count);
+using NDIlib_find_get_current_sources_fn
+    = const NDIlib_source_t *(*)(NDIlib_find_instance_t finder, std::uint32_t *count);
 
 using NDIlib_recv_create_v3_fn = NDIlib_recv_instance_t (*)(const NDIlib_recv_create_v3_t *settings);
 using NDIlib_recv_destroy_fn = void (*)(NDIlib_recv_instance_t receiver);
 using NDIlib_recv_capture_v2_fn = NDIlib_frame_type (*)(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t *video,
-                                                        NDIlib_audio_frame_v2_t *audio, NDIlib_metadata_frame_t *metadata,
-                                                        std::uint32_t timeoutMs);
+    NDIlib_audio_frame_v2_t *audio, NDIlib_metadata_frame_t *metadata, std::uint32_t timeoutMs);
 using NDIlib_recv_free_video_v2_fn = void (*)(NDIlib_recv_instance_t receiver, const NDIlib_video_frame_v2_t *frame);
 
 } // extern "C"

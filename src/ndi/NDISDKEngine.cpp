@@ -91,17 +91,17 @@ std::optional<NDISDKError> NDISDKEngine::startSender(const NDIConfiguration &con
     stopSender();
     const QString networkName = configuration.streamName.trimmed();
     if (networkName.isEmpty())
-        return NDISDKError{NDISDKError::Kind::emptyStreamName, {}};
+        return NDISDKError {NDISDKError::Kind::emptyStreamName, {}};
     if (!findSourceWindow(configuration.source))
-        return NDISDKError{NDISDKError::Kind::sourceWindowNotOpen, rawValue(configuration.source)};
+        return NDISDKError {NDISDKError::Kind::sourceWindowNotOpen, rawValue(configuration.source)};
     if (!ndi_bridge_initialize())
-        return NDISDKError{NDISDKError::Kind::initializationFailed, {}};
+        return NDISDKError {NDISDKError::Kind::initializationFailed, {}};
     m_didInitializeLibrary = true;
     void *sender = ndi_bridge_send_create(networkName.toUtf8().constData());
     if (!sender) {
         ndi_bridge_destroy();
         m_didInitializeLibrary = false;
-        return NDISDKError{NDISDKError::Kind::senderCreationFailed, {}};
+        return NDISDKError {NDISDKError::Kind::senderCreationFailed, {}};
     }
     m_sender = sender;
     m_configuration = configuration;
@@ -132,10 +132,10 @@ void NDISDKEngine::stopSender()
 std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
 {
     if (!m_sender || !m_configuration)
-        return NDISDKError{NDISDKError::Kind::notStarted, {}};
+        return NDISDKError {NDISDKError::Kind::notStarted, {}};
     QWidget *window = findSourceWindow(m_configuration->source);
     if (!window)
-        return NDISDKError{NDISDKError::Kind::sourceWindowNotOpen, rawValue(m_configuration->source)};
+        return NDISDKError {NDISDKError::Kind::sourceWindowNotOpen, rawValue(m_configuration->source)};
 
     const QSize size = frameSize(m_configuration->resolution);
     if (m_frame.size() != size)
@@ -143,12 +143,12 @@ std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
     // On this little-endian format a pixel is stored blue, green, red, alpha.
     if (m_frame.isNull() || m_frame.bytesPerLine() != size.width() * 4) {
         m_frame = QImage();
-        return NDISDKError{NDISDKError::Kind::frameAllocationFailed, {}};
+        return NDISDKError {NDISDKError::Kind::frameAllocationFailed, {}};
     }
 
     const QSize points = window->size();
     if (points.width() <= 0 || points.height() <= 0)
-        return NDISDKError{NDISDKError::Kind::captureFailed, {}};
+        return NDISDKError {NDISDKError::Kind::captureFailed, {}};
     // The window's pixels have the ratio of its points at any pixel density.
     const double imageRatio = static_cast<double>(points.width()) / points.height();
     const double frameWidth = size.width();
@@ -165,7 +165,7 @@ std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
     {
         QPainter painter(&m_frame);
         if (!painter.isActive())
-            return NDISDKError{NDISDKError::Kind::frameAllocationFailed, {}};
+            return NDISDKError {NDISDKError::Kind::frameAllocationFailed, {}};
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         // An opaque window paints every pixel of its fitted area, so the frame
         // background is only needed around it (partly covered pixels included);
@@ -177,7 +177,7 @@ std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
             const int left = static_cast<int>(std::ceil(target.left()));
             const int top = static_cast<int>(std::ceil(target.top()));
             const QRect covered(left, top, static_cast<int>(std::floor(target.right())) - left,
-                                static_cast<int>(std::floor(target.bottom())) - top);
+                static_cast<int>(std::floor(target.bottom())) - top);
             for (const QRect &band : QRegion(whole).subtracted(covered))
                 painter.fillRect(band, frameBackground);
         }
@@ -189,7 +189,7 @@ std::optional<NDISDKError> NDISDKEngine::sendWindowFrame()
     }
 
     ndi_bridge_send_video_bgra(m_sender, m_frame.constBits(), size.width(), size.height(), m_frame.bytesPerLine(),
-                               rawValue(m_configuration->frameRate), 1);
+        rawValue(m_configuration->frameRate), 1);
     return std::nullopt;
 }
 

@@ -10,7 +10,8 @@ QString NDISDKError::message() const
 {
     switch (kind) {
     case Kind::sourceWindowNotOpen:
-        return QCoreApplication::translate("NDISDKError", "Ouvre d’abord la source « %1 » avant de démarrer NDI.").arg(sourceName);
+        return QCoreApplication::translate("NDISDKError", "Ouvre d’abord la source « %1 » avant de démarrer NDI.")
+            .arg(sourceName);
     case Kind::emptyStreamName:
         return QCoreApplication::translate("NDISDKError", "Le nom du flux NDI ne peut pas être vide.");
     case Kind::initializationFailed:

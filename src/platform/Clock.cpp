@@ -12,9 +12,9 @@ WallClock systemWallClock()
 MonotonicClock systemMonotonicClock()
 {
     return [] {
-        return static_cast<qint64>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       std::chrono::steady_clock::now().time_since_epoch())
-                                       .count());
+        return static_cast<qint64>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     };
 }
 

@@ -28,14 +28,38 @@ void appendJsonString(QByteArray &out, QStringView text)
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
             switch (u) {
-            case u'"': *p++ = '\\'; *p++ = '"'; break;
-            case u'\\': *p++ = '\\'; *p++ = '\\'; break;
-            case u'/': *p++ = '\\'; *p++ = '/'; break;
-            case u'\b': *p++ = '\\'; *p++ = 'b'; break;
-            case u'\f': *p++ = '\\'; *p++ = 'f'; break;
-            case u'\n': *p++ = '\\'; *p++ = 'n'; break;
-            case u'\r': *p++ = '\\'; *p++ = 'r'; break;
-            case u'\t': *p++ = '\\'; *p++ = 't'; break;
+            case u'"':
+                *p++ = '\\';
+                *p++ = '"';
+                break;
+            case u'\\':
+                *p++ = '\\';
+                *p++ = '\\';
+                break;
+            case u'/':
+                *p++ = '\\';
+                *p++ = '/';
+                break;
+            case u'\b':
+                *p++ = '\\';
+                *p++ = 'b';
+                break;
+            case u'\f':
+                *p++ = '\\';
+                *p++ = 'f';
+                break;
+            case u'\n':
+                *p++ = '\\';
+                *p++ = 'n';
+                break;
+            case u'\r':
+                *p++ = '\\';
+                *p++ = 'r';
+                break;
+            case u'\t':
+                *p++ = '\\';
+                *p++ = 't';
+                break;
             default:
                 if (u < 0x20)
                     escapeUnit(u);

@@ -5,8 +5,7 @@ namespace scenovo {
 Settings::Settings(QObject *parent)
     : QObject(parent)
     , m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"))
-{
-}
+{ }
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue) const
 {

@@ -49,8 +49,8 @@ ZipReader::~ZipReader()
         zip_discard(m_archive);
 }
 
-ZipReader::ReadStatus ZipReader::stream(const QString &name, qint64 maxBytes,
-                                        const std::function<void(QByteArrayView chunk)> &consume) const
+ZipReader::ReadStatus ZipReader::stream(
+    const QString &name, qint64 maxBytes, const std::function<void(QByteArrayView chunk)> &consume) const
 {
     const auto found = m_indexByName.constFind(name);
     if (!m_archive || found == m_indexByName.cend())
@@ -97,9 +97,7 @@ ZipReader::ReadStatus ZipReader::stream(const QString &name, qint64 maxBytes,
 ZipReader::ReadStatus ZipReader::read(const QString &name, qint64 maxBytes, QByteArray *bytes) const
 {
     QByteArray gathered;
-    const ReadStatus status = stream(name, maxBytes, [&gathered](QByteArrayView chunk) {
-        gathered.append(chunk);
-    });
+    const ReadStatus status = stream(name, maxBytes, [&gathered](QByteArrayView chunk) { gathered.append(chunk); });
     if (status == ReadStatus::ok && bytes)
         *bytes = std::move(gathered);
     return status;

@@ -46,8 +46,8 @@ public:
     // needs no buffer of its own size. A chunk is valid only during the call.
     // The checksum is verified only at the end: a caller must not commit to
     // what it read until this returns ok.
-    ReadStatus stream(const QString &name, qint64 maxBytes,
-                      const std::function<void(QByteArrayView chunk)> &consume) const;
+    ReadStatus stream(
+        const QString &name, qint64 maxBytes, const std::function<void(QByteArrayView chunk)> &consume) const;
 
 private:
     zip *m_archive = nullptr;

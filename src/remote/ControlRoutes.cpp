@@ -36,9 +36,8 @@ void selectDayAt(qsizetype index, FestivalProfile profile, FestivalStore &store)
 
 } // namespace
 
-QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
-                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock,
-                     ShowTimePlacements *placements)
+QString routeRequest(const QString &method, const QString &path, const QueryMap &query, FestivalStore &store,
+    NotificationHub *notifications, const WallClock &clock, ShowTimePlacements *placements)
 {
     if (method == u"GET") {
         if (path == u"/status")
@@ -104,8 +103,8 @@ QString statusJSON(const FestivalStore &store, const QDateTime &now, ShowTimePla
             upcoming.append({i, *start});
     }
     sortByStartDate(upcoming);
-    const std::optional<Artist> next =
-        upcoming.isEmpty() ? std::nullopt : std::optional<Artist>(artists.at(upcoming.constFirst().first));
+    const std::optional<Artist> next
+        = upcoming.isEmpty() ? std::nullopt : std::optional<Artist>(artists.at(upcoming.constFirst().first));
 
     const FestivalProfile profile = store.currentProject().profile;
     const std::optional<FestivalDay> day = profile.selectedDay();
@@ -117,8 +116,8 @@ QString artistJSON(const std::optional<Artist> &artist)
 {
     if (!artist)
         return QStringLiteral("null");
-    return u"{\"name\":" + jsonString(artist->name) + u",\"stage\":" + jsonString(artist->stage)
-        + u",\"start\":" + jsonString(artist->showStart) + u",\"end\":" + jsonString(artist->showEnd) + u'}';
+    return u"{\"name\":" + jsonString(artist->name) + u",\"stage\":" + jsonString(artist->stage) + u",\"start\":"
+        + jsonString(artist->showStart) + u",\"end\":" + jsonString(artist->showEnd) + u'}';
 }
 
 QString dayJSON(qsizetype index, const FestivalDay &day, const std::optional<QUuid> &selectedDayID)
@@ -152,11 +151,11 @@ void moveSelectedDay(int step, FestivalStore &store)
     if (profile.days.isEmpty() || !profile.selectedDayID)
         return;
     const auto selected = std::find_if(profile.days.cbegin(), profile.days.cend(),
-                                       [&](const FestivalDay &day) { return day.id == *profile.selectedDayID; });
+        [&](const FestivalDay &day) { return day.id == *profile.selectedDayID; });
     if (selected == profile.days.cend())
         return;
-    const qsizetype target = std::clamp<qsizetype>(qsizetype(selected - profile.days.cbegin()) + step, 0,
-                                                   profile.days.size() - 1);
+    const qsizetype target
+        = std::clamp<qsizetype>(qsizetype(selected - profile.days.cbegin()) + step, 0, profile.days.size() - 1);
     selectDayAt(target, profile, store);
 }
 
@@ -168,11 +167,10 @@ void selectDay(qint64 index, FestivalStore &store)
     selectDayAt(qsizetype(index), profile, store);
 }
 
-std::optional<QDateTime> dateForTime(const QString &time, const QDateTime &reference,
-                                     const std::optional<QDateTime> &lowerBound)
+std::optional<QDateTime> dateForTime(
+    const QString &time, const QDateTime &reference, const std::optional<QDateTime> &lowerBound)
 {
     return parseShowTime(time, reference, lowerBound);
 }
-
 
 } // namespace scenovo

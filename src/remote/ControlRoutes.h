@@ -26,9 +26,8 @@ class ShowTimePlacements;
 // JSON; an unknown route gives {"error":"not found"}. The clock is read only by
 // the status route: reading the local time is not free. `placements` lets
 // answers within the same second share their placed show times.
-QString routeRequest(const QString &method, const QString &path, const QueryMap &query,
-                     FestivalStore &store, NotificationHub *notifications, const WallClock &clock,
-                     ShowTimePlacements *placements = nullptr);
+QString routeRequest(const QString &method, const QString &path, const QueryMap &query, FestivalStore &store,
+    NotificationHub *notifications, const WallClock &clock, ShowTimePlacements *placements = nullptr);
 
 // {"festival":…,"day":…,"onAir":…,"next":…} for the selected day at `now`.
 QString statusJSON(const FestivalStore &store, const QDateTime &now, ShowTimePlacements *placements = nullptr);
@@ -45,8 +44,8 @@ void selectDay(qint64 index, FestivalStore &store);
 
 // A schedule time on the festival night containing `reference`, moved a day
 // on when it falls before `lowerBound` (the same placement as the live window).
-std::optional<QDateTime> dateForTime(const QString &time, const QDateTime &reference,
-                                     const std::optional<QDateTime> &lowerBound = std::nullopt);
+std::optional<QDateTime> dateForTime(
+    const QString &time, const QDateTime &reference, const std::optional<QDateTime> &lowerBound = std::nullopt);
 
 // Stable: equal starts keep their list order. The first of each pair is the
 // artist or whatever stands for it (the status route sorts list positions).

@@ -26,7 +26,7 @@ namespace {
 // After an answer that may leave request bytes still on their way (a body, an
 // oversized head), the read side stays open this long: closing with unread
 // bytes sends a reset, which can make the peer drop the answer.
-constexpr std::chrono::milliseconds kLingerTimeout{2000};
+constexpr std::chrono::milliseconds kLingerTimeout {2000};
 constexpr qsizetype kDrainPerEvent = 65536;
 
 QByteArray badRequestResponse()
@@ -44,8 +44,7 @@ public:
     explicit ControlListener(HTTPControlServer *server)
         : QTcpServer(server)
         , m_server(server)
-    {
-    }
+    { }
 
 protected:
     void incomingConnection(qintptr descriptor) override { m_server->acceptConnection(descriptor); }
@@ -62,8 +61,7 @@ public:
         : QObject(server)
         , m_fd(descriptor)
         , m_server(server)
-    {
-    }
+    { }
 
     ~ControlConnection() override { releaseDescriptor(); }
 
@@ -160,8 +158,8 @@ private:
     void writePending()
     {
         while (m_written < m_pending.size()) {
-            const ssize_t sent = ::send(m_fd, m_pending.constData() + m_written,
-                                        size_t(m_pending.size() - m_written), MSG_DONTWAIT | MSG_NOSIGNAL);
+            const ssize_t sent = ::send(m_fd, m_pending.constData() + m_written, size_t(m_pending.size() - m_written),
+                MSG_DONTWAIT | MSG_NOSIGNAL);
             if (sent < 0) {
                 if (errno == EINTR)
                     continue;
@@ -266,7 +264,7 @@ private:
     int m_fd;
     HTTPControlServer *m_server;
     Phase m_phase = Phase::readingHead;
-    std::chrono::milliseconds m_headTimeout{0};
+    std::chrono::milliseconds m_headTimeout {0};
     QByteArray m_buffer;
     QByteArray m_pending;
     qsizetype m_written = 0;
@@ -283,8 +281,7 @@ HTTPControlServer::HTTPControlServer(NotificationHub *notifications, QObject *pa
     // In UTC: reading the local time costs a look at the zone file, which only
     // the status route needs, and only once a second.
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
-{
-}
+{ }
 
 HTTPControlServer::~HTTPControlServer() = default;
 
@@ -414,8 +411,8 @@ QByteArray HTTPControlServer::handleRequest(QByteArrayView headBytes)
         return badRequestResponse();
     if (!m_store)
         return httpResponse(HttpStatus::serviceUnavailable, R"({"error":"store not attached"})");
-    const QString body =
-        routeRequest(request->method, request->path, request->query, *m_store, m_notifications, m_clock, &m_placements);
+    const QString body = routeRequest(
+        request->method, request->path, request->query, *m_store, m_notifications, m_clock, &m_placements);
     return httpResponse(HttpStatus::ok, body.toUtf8());
 }
 

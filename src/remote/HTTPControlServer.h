@@ -30,7 +30,7 @@ public:
     // Connections beyond this many are closed as soon as they are accepted.
     static constexpr int kMaxConnections = 64;
     // A connection that has not sent its whole head by then is closed unanswered.
-    static constexpr std::chrono::milliseconds kDefaultHeadTimeout{10000};
+    static constexpr std::chrono::milliseconds kDefaultHeadTimeout {10000};
 
     explicit HTTPControlServer(NotificationHub *notifications, QObject *parent = nullptr);
     ~HTTPControlServer() override;

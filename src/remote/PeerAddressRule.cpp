@@ -19,8 +19,8 @@ QHostAddress unmapped(const QHostAddress &address)
     }
     if (bytes[10] != 0xff || bytes[11] != 0xff)
         return address;
-    const quint32 ipv4 = (quint32(bytes[12]) << 24) | (quint32(bytes[13]) << 16)
-        | (quint32(bytes[14]) << 8) | quint32(bytes[15]);
+    const quint32 ipv4
+        = (quint32(bytes[12]) << 24) | (quint32(bytes[13]) << 16) | (quint32(bytes[14]) << 8) | quint32(bytes[15]);
     return QHostAddress(ipv4);
 }
 

@@ -15,8 +15,14 @@ namespace scenovo {
 
 namespace {
 
-constexpr std::array<const char16_t *, 7> linkTypeTexts{
-    u"SDI", u"HDMI", u"DisplayPort", u"Fibre", u"NDI", u"IP", u"SMPTE",
+constexpr std::array<const char16_t *, 7> linkTypeTexts {
+    u"SDI",
+    u"HDMI",
+    u"DisplayPort",
+    u"Fibre",
+    u"NDI",
+    u"IP",
+    u"SMPTE",
 };
 
 std::optional<QString> stringField(const QJsonObject &object, QLatin1StringView key)
@@ -119,7 +125,7 @@ std::optional<QJsonObject> signalFlowNodeToJson(const SignalFlowNode &node)
     object.insert(QLatin1StringView("title"), node.title);
     object.insert(QLatin1StringView("subtitle"), node.subtitle);
     object.insert(QLatin1StringView("systemImage"), node.systemImage);
-    object.insert(QLatin1StringView("position"), QJsonArray{node.position.x(), node.position.y()});
+    object.insert(QLatin1StringView("position"), QJsonArray {node.position.x(), node.position.y()});
     if (node.equipmentID)
         object.insert(QLatin1StringView("equipmentID"), uuidText(*node.equipmentID));
     return object;
@@ -179,7 +185,7 @@ std::optional<SignalFlowLink> signalFlowLinkFromJson(const QJsonObject &object)
     const auto type = signalLinkTypeFromRawValue(*typeText);
     if (!type)
         return std::nullopt;
-    return SignalFlowLink{*id, *sourceID, *destinationID, *type, *label};
+    return SignalFlowLink {*id, *sourceID, *destinationID, *type, *label};
 }
 
 std::optional<QByteArray> encodeSignalFlowDocument(const SignalFlowDocument &document)

@@ -44,8 +44,7 @@ struct SignalFlowNode
     friend bool operator==(const SignalFlowNode &a, const SignalFlowNode &b)
     {
         return a.id == b.id && a.title == b.title && a.subtitle == b.subtitle && a.systemImage == b.systemImage
-            && a.position.x() == b.position.x() && a.position.y() == b.position.y()
-            && a.equipmentID == b.equipmentID;
+            && a.position.x() == b.position.x() && a.position.y() == b.position.y() && a.equipmentID == b.equipmentID;
     }
 };
 

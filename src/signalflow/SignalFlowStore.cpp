@@ -13,8 +13,8 @@ namespace scenovo {
 SignalFlowDocument defaultSignalFlowDocument()
 {
     const auto node = [](const char16_t *title, const char16_t *subtitle, const char16_t *image, QPointF position) {
-        return SignalFlowNode{QUuid::createUuid(), QString::fromUtf16(title), QString::fromUtf16(subtitle),
-                              QString::fromUtf16(image), position, std::nullopt};
+        return SignalFlowNode {QUuid::createUuid(), QString::fromUtf16(title), QString::fromUtf16(subtitle),
+            QString::fromUtf16(image), position, std::nullopt};
     };
     SignalFlowDocument document;
     document.nodes = {
@@ -24,7 +24,7 @@ SignalFlowDocument defaultSignalFlowDocument()
         node(u"LED UPSTAGE", u"3840 × 2160", u"display", {1140, 210}),
     };
     const auto link = [&document](int from, int to, SignalLinkType type) {
-        return SignalFlowLink{QUuid::createUuid(), document.nodes.at(from).id, document.nodes.at(to).id, type, {}};
+        return SignalFlowLink {QUuid::createUuid(), document.nodes.at(from).id, document.nodes.at(to).id, type, {}};
     };
     document.links = {
         link(0, 1, SignalLinkType::displayPort),
@@ -107,7 +107,7 @@ void SignalFlowStore::appendNode(const SignalFlowNode &node)
 
 void SignalFlowStore::saveSignalFlow()
 {
-    const auto bytes = encodeSignalFlowDocument(SignalFlowDocument{m_nodes, m_links});
+    const auto bytes = encodeSignalFlowDocument(SignalFlowDocument {m_nodes, m_links});
     if (!bytes) {
         logDiagnostic(QStringLiteral("The signal flow was not saved: a node position is not a finite number"));
         return;
@@ -123,7 +123,8 @@ void SignalFlowStore::saveSignalFlow()
 
 void SignalFlowStore::moveNode(const QUuid &id, const QPointF &position)
 {
-    const auto it = std::find_if(m_nodes.cbegin(), m_nodes.cend(), [&id](const SignalFlowNode &n) { return n.id == id; });
+    const auto it
+        = std::find_if(m_nodes.cbegin(), m_nodes.cend(), [&id](const SignalFlowNode &n) { return n.id == id; });
     if (it == m_nodes.cend())
         return;
     const qsizetype index = it - m_nodes.cbegin();
@@ -141,11 +142,10 @@ void SignalFlowStore::selectOrConnectNode(const QUuid &id)
     if (!m_pendingSourceID || *m_pendingSourceID == id)
         return;
     const QUuid source = *m_pendingSourceID;
-    const bool exists = std::any_of(m_links.cbegin(), m_links.cend(), [&](const SignalFlowLink &link) {
-        return link.sourceID == source && link.destinationID == id;
-    });
+    const bool exists = std::any_of(m_links.cbegin(), m_links.cend(),
+        [&](const SignalFlowLink &link) { return link.sourceID == source && link.destinationID == id; });
     if (!exists) {
-        m_links.append(SignalFlowLink{QUuid::createUuid(), source, id, m_selectedLinkType, {}});
+        m_links.append(SignalFlowLink {QUuid::createUuid(), source, id, m_selectedLinkType, {}});
         Q_EMIT linksChanged();
     }
     setPendingSourceID(std::nullopt);

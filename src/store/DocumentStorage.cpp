@@ -13,7 +13,7 @@ namespace scenovo {
 QList<FestivalDocumentCategory> allFestivalDocumentCategories()
 {
     return {FestivalDocumentCategory::technical, FestivalDocumentCategory::visuals3D,
-            FestivalDocumentCategory::pixelMapping};
+        FestivalDocumentCategory::pixelMapping};
 }
 
 QString festivalDocumentFolderWord(FestivalDocumentCategory category)
@@ -42,8 +42,8 @@ std::optional<QList<ArtistDocument>> &festivalDocuments(FestivalProfile &profile
     return profile.technicalDocuments;
 }
 
-const std::optional<QList<ArtistDocument>> &festivalDocuments(const FestivalProfile &profile,
-                                                              FestivalDocumentCategory category)
+const std::optional<QList<ArtistDocument>> &festivalDocuments(
+    const FestivalProfile &profile, FestivalDocumentCategory category)
 {
     return festivalDocuments(const_cast<FestivalProfile &>(profile), category);
 }
@@ -59,14 +59,13 @@ QString documentStoreErrorMessage(DocumentStoreError error)
 
 ArtistDocumentKind documentKind(const QString &fileName)
 {
-    static const QStringList images = {QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                       QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("tiff"),
-                                       QStringLiteral("tif"),  QStringLiteral("gif"),  QStringLiteral("bmp"),
-                                       QStringLiteral("webp")};
-    static const QStringList videos = {QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
-                                       QStringLiteral("avi")};
-    static const QStringList sheets = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("csv"),
-                                       QStringLiteral("numbers")};
+    static const QStringList images = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("tiff"), QStringLiteral("tif"),
+        QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp")};
+    static const QStringList videos
+        = {QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("avi")};
+    static const QStringList sheets
+        = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("csv"), QStringLiteral("numbers")};
 
     const QString name = fileName.toLower();
     // The path extension is what follows the last dot of the last component.

@@ -21,8 +21,8 @@ QList<FestivalDocumentCategory> allFestivalDocumentCategories();
 QString festivalDocumentFolderWord(FestivalDocumentCategory category);
 // The profile list that holds a category's records.
 std::optional<QList<ArtistDocument>> &festivalDocuments(FestivalProfile &profile, FestivalDocumentCategory category);
-const std::optional<QList<ArtistDocument>> &festivalDocuments(const FestivalProfile &profile,
-                                                              FestivalDocumentCategory category);
+const std::optional<QList<ArtistDocument>> &festivalDocuments(
+    const FestivalProfile &profile, FestivalDocumentCategory category);
 
 enum class DocumentStoreError { artistNotFound };
 QString documentStoreErrorMessage(DocumentStoreError error);

@@ -53,7 +53,7 @@ struct ArchiveEntry
 
 // Gathers the stored files of one folder; false when a file exists but cannot be read.
 bool collectDocuments(const QList<ArtistDocument> &documents, const QString &sourceFolder, const QString &entryFolder,
-                      QList<ArchiveEntry> &entries)
+    QList<ArchiveEntry> &entries)
 {
     for (const ArtistDocument &document : documents) {
         const auto path = storedFilePath(sourceFolder, document.storedFilename);
@@ -86,8 +86,8 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
             continue;
         const QString entryFolder = documentsEntry + QLatin1Char('/') + uuidText(artist.id);
         folders << entryFolder;
-        if (!collectDocuments(*artist.documents, QDir(documentsDirectory).filePath(artistDocumentsFolderName(artist.id)),
-                              entryFolder, entries))
+        if (!collectDocuments(*artist.documents,
+                QDir(documentsDirectory).filePath(artistDocumentsFolderName(artist.id)), entryFolder, entries))
             return {{}, failed};
     }
     for (FestivalDocumentCategory category : allFestivalDocumentCategories()) {
@@ -104,7 +104,8 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
     ZipWriter writer(archivePath);
     if (!writer.isOpen())
         return {{}, writer.errorString()};
-    bool ok = writer.addFile(QStringLiteral("festival.json"), QJsonDocument(toJson(project)).toJson(QJsonDocument::Indented));
+    bool ok = writer.addFile(
+        QStringLiteral("festival.json"), QJsonDocument(toJson(project)).toJson(QJsonDocument::Indented));
     if (ok && !folders.isEmpty())
         ok = writer.addDirectory(documentsEntry);
     for (const QString &folder : std::as_const(folders)) {

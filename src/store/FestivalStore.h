@@ -136,8 +136,8 @@ public:
     // Where a recorded document's file is, to open it; none when its stored
     // name is not one plain file name or the file is gone.
     std::optional<QString> artistDocumentPath(const ArtistDocument &document, const QUuid &artistID) const;
-    std::optional<QString> festivalDocumentPath(const ArtistDocument &document, FestivalDocumentCategory category,
-                                                const FestivalProject &project) const;
+    std::optional<QString> festivalDocumentPath(
+        const ArtistDocument &document, FestivalDocumentCategory category, const FestivalProject &project) const;
 
     // The festival's ".kvxfestival" archive in a private temporary folder.
     // Changes nothing in the store.

@@ -18,7 +18,7 @@ qsizetype indexOfArtist(const QList<Artist> &artists, const QUuid &artistID)
 }
 
 ArtistDocument newDocumentRecord(const QString &originalName, const QString &storedName, const QUrl &source,
-                                 ReferenceSeconds addedAt, const std::optional<QString> &department)
+    ReferenceSeconds addedAt, const std::optional<QString> &department)
 {
     ArtistDocument document;
     document.id = QUuid::createUuid();
@@ -59,8 +59,8 @@ QString FestivalStore::festivalFolder(const QUuid &projectID, FestivalDocumentCa
     return QDir(m_documentsDirectory).filePath(festivalDocumentsFolderName(projectID, category));
 }
 
-DocumentAddResult FestivalStore::addArtistDocument(const QUrl &sourceFile, const QUuid &artistID,
-                                                   const QString &department)
+DocumentAddResult FestivalStore::addArtistDocument(
+    const QUrl &sourceFile, const QUuid &artistID, const QString &department)
 {
     const qsizetype p = selectedIndex();
     if (p < 0)
@@ -128,8 +128,8 @@ DocumentAddResult FestivalStore::addFestivalDocument(const QUrl &sourceFile, Fes
 
     const QString originalName = sourceFile.fileName();
     const QString storedName = newStoredFilename(originalName);
-    const QString error =
-        copyIntoDocumentsFolder(sourceFile.toLocalFile(), festivalFolder(m_projects.at(p).id, category), storedName);
+    const QString error
+        = copyIntoDocumentsFolder(sourceFile.toLocalFile(), festivalFolder(m_projects.at(p).id, category), storedName);
     if (!error.isEmpty())
         return {std::nullopt, std::nullopt, error};
 
@@ -164,9 +164,8 @@ std::optional<QString> FestivalStore::artistDocumentPath(const ArtistDocument &d
     return existingFile(artistFolder(artistID), document.storedFilename);
 }
 
-std::optional<QString> FestivalStore::festivalDocumentPath(const ArtistDocument &document,
-                                                           FestivalDocumentCategory category,
-                                                           const FestivalProject &project) const
+std::optional<QString> FestivalStore::festivalDocumentPath(
+    const ArtistDocument &document, FestivalDocumentCategory category, const FestivalProject &project) const
 {
     return existingFile(festivalFolder(project.id, category), document.storedFilename);
 }
@@ -182,13 +181,14 @@ void FestivalStore::giveCopyItsOwnFiles(Artist &copy, const QUuid &sourceArtistI
         copyStoredDocuments(*copy.documents, artistFolder(sourceArtistID), artistFolder(copy.id));
 }
 
-void FestivalStore::giveCopyItsOwnFiles(FestivalProfile &copy, const QUuid &sourceProjectID,
-                                        const QUuid &copyProjectID) const
+void FestivalStore::giveCopyItsOwnFiles(
+    FestivalProfile &copy, const QUuid &sourceProjectID, const QUuid &copyProjectID) const
 {
     for (FestivalDocumentCategory category : allFestivalDocumentCategories()) {
         auto &list = festivalDocuments(copy, category);
         if (list && !list->isEmpty())
-            copyStoredDocuments(*list, festivalFolder(sourceProjectID, category), festivalFolder(copyProjectID, category));
+            copyStoredDocuments(
+                *list, festivalFolder(sourceProjectID, category), festivalFolder(copyProjectID, category));
     }
 }
 

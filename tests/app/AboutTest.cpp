@@ -72,7 +72,7 @@ TEST(AppVersionTest, OnlyATextValueIsAVersion)
     EXPECT_EQ(appVersionString(QVariant(QStringLiteral("2.3.4"))), QStringLiteral("2.3.4"));
     EXPECT_EQ(appVersionString(QVariant()), QStringLiteral("1.0.0"));
     EXPECT_EQ(appVersionString(QVariant(42)), QStringLiteral("1.0.0"));
-    EXPECT_EQ(appVersionString(QVariant(QStringList{QStringLiteral("2.0")})), QStringLiteral("1.0.0"));
+    EXPECT_EQ(appVersionString(QVariant(QStringList {QStringLiteral("2.0")})), QStringLiteral("1.0.0"));
     EXPECT_EQ(appVersionString(), QString::fromLatin1(versionString()));
     EXPECT_FALSE(appVersionString().isEmpty());
 }

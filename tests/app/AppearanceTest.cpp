@@ -53,7 +53,7 @@ TEST(AppearanceTest, SettingsMapToTheSchemesOfTheAppAndOfTheLiveWindow)
     Settings settings;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.appearance.value_or(QStringLiteral("<absent>")).toStdString() + " / "
-                     + c.liveAppearance.value_or(QStringLiteral("<absent>")).toStdString());
+            + c.liveAppearance.value_or(QStringLiteral("<absent>")).toStdString());
         if (c.appearance)
             settings.setValue(QStringLiteral("kvxAppearance"), *c.appearance);
         else

@@ -17,39 +17,43 @@ TEST(GuidedTourTest, StepTable)
     QStringList targets;
     for (const TourStep &step : steps)
         targets.append(step.target);
-    EXPECT_EQ(targets, QStringList({"festivalIdentity", "clockCountdown", "workspaceBar", "importPlanning",
-                                    "addArtist", "artistPanel", "liveButton"}));
+    EXPECT_EQ(targets,
+        QStringList({"festivalIdentity", "clockCountdown", "workspaceBar", "importPlanning", "addArtist", "artistPanel",
+            "liveButton"}));
     // Plain apostrophes, em dashes and ordinary spaces before "?" and ":".
     EXPECT_EQ(steps.at(1).title, QStringLiteral("L'heure, en direct"));
-    EXPECT_EQ(steps.at(3).text, QStringLiteral("Chargez un fichier Excel, un PDF ou un Google Sheet — les artistes et "
-                                               "les jours se remplissent automatiquement."));
+    EXPECT_EQ(steps.at(3).text,
+        QStringLiteral("Chargez un fichier Excel, un PDF ou un Google Sheet — les artistes et "
+                       "les jours se remplissent automatiquement."));
     EXPECT_TRUE(steps.at(4).text.startsWith(QStringLiteral("Pas de fichier à importer ? Ajoutez")));
     EXPECT_TRUE(steps.at(5).text.contains(QStringLiteral("fiche complète : vidéo")));
-    EXPECT_EQ(steps.at(6).text, QStringLiteral("Le jour J, ouvrez la fenêtre LIVE pour suivre le show en temps réel, "
-                                               "artiste par artiste. D'autres outils (Équipements, Signal Flow, NDI) "
-                                               "sont dans le menu KVX."));
+    EXPECT_EQ(steps.at(6).text,
+        QStringLiteral("Le jour J, ouvrez la fenêtre LIVE pour suivre le show en temps réel, "
+                       "artiste par artiste. D'autres outils (Équipements, Signal Flow, NDI) "
+                       "sont dans le menu KVX."));
 
     // Every title and text, in order, exactly as the card shows them.
     const std::pair<const char *, const char *> cards[] = {
         {"Votre identité visuelle",
-         "Glissez-déposez le logo du festival et celui de votre société ici — ils apparaîtront aussi sur vos exports "
-         "PDF et dans la fenêtre LIVE."},
+            "Glissez-déposez le logo du festival et celui de votre société ici — ils apparaîtront aussi sur vos "
+            "exports "
+            "PDF et dans la fenêtre LIVE."},
         {"L'heure, en direct",
-         "L'horloge et le prochain artiste à passer sont toujours sous vos yeux, mis à jour à la seconde."},
+            "L'horloge et le prochain artiste à passer sont toujours sous vos yeux, mis à jour à la seconde."},
         {"Naviguez",
-         "Ouvrez Festivals pour changer de festival, ou Planning et Rider Assistant en un clic. Rider Assistant "
-         "analyse automatiquement les riders PDF de vos artistes."},
+            "Ouvrez Festivals pour changer de festival, ou Planning et Rider Assistant en un clic. Rider Assistant "
+            "analyse automatiquement les riders PDF de vos artistes."},
         {"Importez votre planning",
-         "Chargez un fichier Excel, un PDF ou un Google Sheet — les artistes et les jours se remplissent "
-         "automatiquement."},
+            "Chargez un fichier Excel, un PDF ou un Google Sheet — les artistes et les jours se remplissent "
+            "automatiquement."},
         {"Ajouter un artiste",
-         "Pas de fichier à importer ? Ajoutez un artiste manuellement en un clic, sur le jour de votre choix."},
+            "Pas de fichier à importer ? Ajoutez un artiste manuellement en un clic, sur le jour de votre choix."},
         {"La fiche artiste",
-         "Cliquez un artiste dans le planning pour voir et compléter sa fiche complète : vidéo, signal, contact, "
-         "documents et notes."},
+            "Cliquez un artiste dans le planning pour voir et compléter sa fiche complète : vidéo, signal, contact, "
+            "documents et notes."},
         {"Passez en régie",
-         "Le jour J, ouvrez la fenêtre LIVE pour suivre le show en temps réel, artiste par artiste. D'autres outils "
-         "(Équipements, Signal Flow, NDI) sont dans le menu KVX."},
+            "Le jour J, ouvrez la fenêtre LIVE pour suivre le show en temps réel, artiste par artiste. D'autres outils "
+            "(Équipements, Signal Flow, NDI) sont dans le menu KVX."},
     };
     ASSERT_EQ(steps.size(), qsizetype(std::size(cards)));
     for (qsizetype i = 0; i < steps.size(); ++i) {

@@ -53,8 +53,8 @@ protected:
 )");
         ts.close();
         QProcess tool;
-        tool.start(lrelease, {QStringLiteral("-silent"), source, QStringLiteral("-qm"),
-                              folder + QStringLiteral("/scenovo_de.qm")});
+        tool.start(lrelease,
+            {QStringLiteral("-silent"), source, QStringLiteral("-qm"), folder + QStringLiteral("/scenovo_de.qm")});
         return tool.waitForFinished(30000) && tool.exitCode() == 0;
     }
 

@@ -6,10 +6,10 @@
 #include "app/HeaderView.h"
 #include "app/LogoDropZone.h"
 #include "app/Palette.h"
+#include "app/TourOverlay.h"
 #include "festivals/ProjectChooserView.h"
 #include "live/ClockCountdownView.h"
 #include "live/MissionControlView.h"
-#include "app/TourOverlay.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -203,7 +203,7 @@ TEST_F(HeaderViewTest, DroppedImageIsStoredByteForByte)
     const QString third = writeFile(folder, QStringLiteral("notes.txt"), "text");
 
     EXPECT_TRUE(drop(header->operatorLogoZone(),
-                     {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)}));
+        {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)}));
     EXPECT_EQ(profile().operatorLogoData, std::optional(jpeg));
     EXPECT_TRUE(profile().useOperatorLogo);
     EXPECT_FALSE(profile().logoData.has_value());
@@ -224,8 +224,8 @@ TEST_F(HeaderViewTest, DropReplacesAnImageThatIsSwitchedOff)
     auto header = makeHeader();
     ASSERT_FALSE(header->operatorLogoZone()->isShowingLogo());
     const QByteArray replacement = imageBytes("PNG", Qt::green);
-    EXPECT_TRUE(drop(header->operatorLogoZone(),
-                     {QUrl::fromLocalFile(writeFile(folder, QStringLiteral("new.png"), replacement))}));
+    EXPECT_TRUE(drop(
+        header->operatorLogoZone(), {QUrl::fromLocalFile(writeFile(folder, QStringLiteral("new.png"), replacement))}));
     EXPECT_EQ(profile().operatorLogoData, std::optional(replacement));
     EXPECT_TRUE(profile().useOperatorLogo);
 }
@@ -239,8 +239,8 @@ TEST_F(HeaderViewTest, UnusableFileRaisesTheAlertAndKeepsTheProfile)
     const QString missing = folder.filePath(QStringLiteral("missing.png"));
     for (const QString &path : {notImage, missing}) {
         EXPECT_TRUE(drop(header->festivalLogoZone(), {QUrl::fromLocalFile(path)})) << path.toStdString();
-        EXPECT_EQ(header->logoImportError(),
-                  std::optional(QStringLiteral("Ce fichier n'a pas pu être utilisé comme logo.")));
+        EXPECT_EQ(
+            header->logoImportError(), std::optional(QStringLiteral("Ce fichier n'a pas pu être utilisé comme logo.")));
         EXPECT_EQ(profile(), before);
         auto *alert = header->findChild<QMessageBox *>(QStringLiteral("logoImportAlert"));
         ASSERT_NE(alert, nullptr);
@@ -262,7 +262,7 @@ TEST_F(HeaderViewTest, DroppedRemoteAddressIsIgnored)
         {QUrl(QStringLiteral("smb://server/share/logo.png"))},
         // Only the first item counts, and it is not a local file.
         {QUrl(QStringLiteral("http://example.org/a.png")),
-         QUrl::fromLocalFile(writeFile(folder, QStringLiteral("b.png"), imageBytes("PNG")))},
+            QUrl::fromLocalFile(writeFile(folder, QStringLiteral("b.png"), imageBytes("PNG")))},
         {},
     };
     for (const QList<QUrl> &urls : drops) {

@@ -1,6 +1,6 @@
+#include "app/Palette.h"
 #include "app/Appearance.h"
 #include "app/KVXPanel.h"
-#include "app/Palette.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
+#include "app/ScenovoApp.h"
 #include "app/Appearance.h"
 #include "app/KVXCommands.h"
-#include "app/ScenovoApp.h"
 #include "app/ShowColorsStore.h"
 #include "app/WindowRegistry.h"
 #include "platform/NotificationHub.h"
@@ -124,8 +124,8 @@ TEST_F(ScenovoAppTest, StoresAreMadeOnceEachInTheOrderOfTheSlots)
     };
 
     ScenovoApp app(f);
-    EXPECT_EQ(made, (QStringList{"festival", "ndiManager", "ndiReceiver", "equipment", "signalFlow", "showColors",
-                                 "httpServer"}));
+    EXPECT_EQ(made,
+        (QStringList {"festival", "ndiManager", "ndiReceiver", "equipment", "signalFlow", "showColors", "httpServer"}));
     ASSERT_NE(app.stores().festivalStore, nullptr);
     ASSERT_NE(app.stores().showColors, nullptr);
     EXPECT_EQ(handedToServer, app.stores().festivalStore);
@@ -159,7 +159,7 @@ TEST_F(ScenovoAppTest, LaunchOpensOnlyTheMainWindowWithTheSharedMenus)
     QStringList menus;
     for (QAction *menu : main->menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"Scenovo", "Fichier", "Édition", "KVX", "Aide"}));
+    EXPECT_EQ(menus, (QStringList {"Scenovo", "Fichier", "Édition", "KVX", "Aide"}));
 
     // The first menu also carries the settings and quit, this platform having no application menu.
     QStringList first;
@@ -167,7 +167,7 @@ TEST_F(ScenovoAppTest, LaunchOpensOnlyTheMainWindowWithTheSharedMenus)
         if (!item->isSeparator())
             first << item->text() + QLatin1Char('|') + item->shortcut().toString(QKeySequence::PortableText);
     }
-    EXPECT_EQ(first, (QStringList{"À propos de Scenovo|", "Réglages…|Ctrl+,", "Quitter|Ctrl+Q"}));
+    EXPECT_EQ(first, (QStringList {"À propos de Scenovo|", "Réglages…|Ctrl+,", "Quitter|Ctrl+Q"}));
 
     const QString expectedAppearance = QStringLiteral("dark");
     EXPECT_EQ(app.appearance(), expectedAppearance);
@@ -225,27 +225,21 @@ TEST_F(ScenovoAppTest, MenusHoldEveryItemWithItsShortcutEnablingAndWindow)
     };
     const Menu menus[] = {
         {"Scenovo",
-         {{"À propos de Scenovo", "", true, "about"},
-          {nullptr, "", false, nullptr},
-          {"Réglages…", "Ctrl+,", true, "settings"},
-          {nullptr, "", false, nullptr},
-          {"Quitter", "Ctrl+Q", true, nullptr}}},
+            {{"À propos de Scenovo", "", true, "about"}, {nullptr, "", false, nullptr},
+                {"Réglages…", "Ctrl+,", true, "settings"}, {nullptr, "", false, nullptr},
+                {"Quitter", "Ctrl+Q", true, nullptr}}},
         {"Fichier",
-         {{"Nouveau projet", "Ctrl+N", true, nullptr},
-          {"Charger un projet…", "Ctrl+O", true, "festivals"},
-          {nullptr, "", false, nullptr},
-          {"Exporter un festival…", "Ctrl+E", true, nullptr}}},
+            {{"Nouveau projet", "Ctrl+N", true, nullptr}, {"Charger un projet…", "Ctrl+O", true, "festivals"},
+                {nullptr, "", false, nullptr}, {"Exporter un festival…", "Ctrl+E", true, nullptr}}},
         {"Édition", {{"Annuler", "Ctrl+Z", false, nullptr}, {"Rétablir", "Ctrl+Shift+Z", false, nullptr}}},
         {"KVX",
-         {{"Ouvrir Live", "Ctrl+1", true, "broadcast"},
-          {"Ouvrir Planning", "Ctrl+2", true, "planning"},
-          {"Ouvrir Festivals", "Ctrl+3", true, "festivals"},
-          {"Prévisualisation NDI", "Ctrl+4", true, "ndi-preview"},
-          {"Ouvrir Équipements", "Ctrl+5", true, "equipment"},
-          {"Ouvrir Signal Flow", "Ctrl+6", true, "signal-flow"},
-          {"Ouvrir Rider Assistant", "Ctrl+7", true, "rider-assistant"},
-          {nullptr, "", false, nullptr},
-          {"Revoir la visite guidée", "", true, nullptr}}},
+            {{"Ouvrir Live", "Ctrl+1", true, "broadcast"}, {"Ouvrir Planning", "Ctrl+2", true, "planning"},
+                {"Ouvrir Festivals", "Ctrl+3", true, "festivals"},
+                {"Prévisualisation NDI", "Ctrl+4", true, "ndi-preview"},
+                {"Ouvrir Équipements", "Ctrl+5", true, "equipment"},
+                {"Ouvrir Signal Flow", "Ctrl+6", true, "signal-flow"},
+                {"Ouvrir Rider Assistant", "Ctrl+7", true, "rider-assistant"}, {nullptr, "", false, nullptr},
+                {"Revoir la visite guidée", "", true, nullptr}}},
         {"Aide", {{"Scenovo Help", "", true, nullptr}}},
     };
 
@@ -312,8 +306,12 @@ TEST_F(ScenovoAppTest, WindowShortcutsWorkFromTheLiveWindow)
     ScenovoApp app(factories());
     SceneWindow *live = app.windows().open(QStringLiteral("broadcast"));
     const std::pair<Qt::Key, const char *> shortcuts[] = {
-        {Qt::Key_2, "planning"},    {Qt::Key_3, "festivals"},   {Qt::Key_4, "ndi-preview"},
-        {Qt::Key_5, "equipment"},   {Qt::Key_6, "signal-flow"}, {Qt::Key_7, "rider-assistant"},
+        {Qt::Key_2, "planning"},
+        {Qt::Key_3, "festivals"},
+        {Qt::Key_4, "ndi-preview"},
+        {Qt::Key_5, "equipment"},
+        {Qt::Key_6, "signal-flow"},
+        {Qt::Key_7, "rider-assistant"},
     };
     for (const auto &[key, identifier] : shortcuts) {
         SCOPED_TRACE(identifier);
@@ -464,7 +462,7 @@ TEST_F(ScenovoAppTest, AFailedExportCopyKeepsTheOldFileAndShowsTheAlert)
         EXPECT_EQ(d.readAll(), QByteArray("old archive"));
         // Nothing half-written is left beside it.
         EXPECT_EQ(QDir(exports.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("Festival.kvxfestival")});
+            QStringList {QStringLiteral("Festival.kvxfestival")});
 
         QMessageBox *alert = exportAlert();
         ASSERT_NE(alert, nullptr);
@@ -506,7 +504,8 @@ TEST_F(ScenovoAppTest, AnArchiveThatCannotBeBuiltShowsItsErrorAndNoPanel)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("%PDF");
     }
-    const DocumentAddResult added = store.addArtistDocument(QUrl::fromLocalFile(rider), artist, QStringLiteral("video"));
+    const DocumentAddResult added
+        = store.addArtistDocument(QUrl::fromLocalFile(rider), artist, QStringLiteral("video"));
     ASSERT_TRUE(added.ok());
     // The recorded file is there but cannot be read as a file.
     const std::optional<QString> stored = store.artistDocumentPath(*added.document, artist);
@@ -535,7 +534,7 @@ TEST_F(ScenovoAppTest, ExportAsksWhereWithTheArchivesNameAndRemovesItsTemporaryF
     app.stores().festivalStore->createProject();
     QPointer<QFileDialog> panel;
     QObject::connect(&app.commands(), &KVXCommands::savePanelShown,
-                     [&](QWidget *shown) { panel = qobject_cast<QFileDialog *>(shown); });
+        [&](QWidget *shown) { panel = qobject_cast<QFileDialog *>(shown); });
     app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
     ASSERT_FALSE(panel.isNull());
     EXPECT_TRUE(panel->isVisible());

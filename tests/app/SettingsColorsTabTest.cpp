@@ -46,7 +46,7 @@ TEST_F(SettingsColorsTabTest, WithNothingStoredShowsFondNoirAndFollowTheApp)
     EXPECT_EQ(segment("light")->text(), QStringLiteral("Fond blanc"));
     EXPECT_EQ(segment("system")->text(), QStringLiteral("Système"));
     const QStringList live {QStringLiteral("Suivre l’apparence de l’app"), QStringLiteral("Toujours noir"),
-                            QStringLiteral("Toujours blanc")};
+        QStringLiteral("Toujours blanc")};
     ASSERT_EQ(tab()->livePicker()->count(), live.size());
     for (int i = 0; i < live.size(); ++i)
         EXPECT_EQ(tab()->livePicker()->itemText(i), live[i]);

@@ -45,8 +45,8 @@ protected:
 
     static QString settingsFile()
     {
-        const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"),
-                              QStringLiteral("Scenovo"));
+        const QSettings probe(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"));
         return probe.fileName();
     }
 

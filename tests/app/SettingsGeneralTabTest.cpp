@@ -44,11 +44,14 @@ protected:
 TEST_F(SettingsGeneralTabTest, PickerRowsAreTheFlagTwoSpacesAndTheNameInTableOrder)
 {
     const QStringList rows {
-        QStringLiteral("🌐  Système"), QStringLiteral("🇫🇷  Français"), QStringLiteral("🇬🇧  English"),
-        QStringLiteral("🇪🇸  Español"), QStringLiteral("🇩🇪  Deutsch"),
+        QStringLiteral("🌐  Système"),
+        QStringLiteral("🇫🇷  Français"),
+        QStringLiteral("🇬🇧  English"),
+        QStringLiteral("🇪🇸  Español"),
+        QStringLiteral("🇩🇪  Deutsch"),
     };
-    const QStringList codes {QStringLiteral("system"), QStringLiteral("fr"), QStringLiteral("en"),
-                             QStringLiteral("es"), QStringLiteral("de")};
+    const QStringList codes {QStringLiteral("system"), QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
+        QStringLiteral("de")};
     ASSERT_EQ(picker()->count(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(picker()->itemText(i), rows[i]);
@@ -110,7 +113,8 @@ TEST_F(SettingsGeneralTabTest, ConfirmedLanguageIsStoredAndFlushedBeforeTheRelau
             EXPECT_FALSE(diskTextAtRelaunch.contains("AppleLanguages"));
         } else {
             EXPECT_EQ(settings->value(appleKey).toStringList(), c.appleLanguages);
-            EXPECT_TRUE(diskTextAtRelaunch.contains(QByteArray(QByteArray("AppleLanguages=") + c.appleLanguages.first().toUtf8())))
+            EXPECT_TRUE(diskTextAtRelaunch.contains(
+                QByteArray(QByteArray("AppleLanguages=") + c.appleLanguages.first().toUtf8())))
                 << diskTextAtRelaunch.toStdString();
         }
         EXPECT_TRUE(diskTextAtRelaunch.contains(QByteArray(QByteArray("kvxLanguageOverride=") + c.chosen.toUtf8())));
@@ -151,8 +155,8 @@ TEST_F(SettingsGeneralTabTest, DialogTextsAndButtons)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->text(), QStringLiteral("Changer la langue de l’application ?"));
     EXPECT_EQ(dialog->informativeText(),
-              QStringLiteral("Toutes les fenêtres ouvertes seront fermées et l’application va redémarrer pour "
-                             "appliquer la nouvelle langue."));
+        QStringLiteral("Toutes les fenêtres ouvertes seront fermées et l’application va redémarrer pour "
+                       "appliquer la nouvelle langue."));
     ASSERT_NE(dialogButton("languageConfirmRelaunch"), nullptr);
     EXPECT_EQ(dialogButton("languageConfirmRelaunch")->text(), QStringLiteral("Relancer maintenant"));
     EXPECT_EQ(dialogButton("languageConfirmCancel")->text(), QStringLiteral("Annuler"));

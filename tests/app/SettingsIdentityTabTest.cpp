@@ -44,7 +44,7 @@ protected:
     }
 
     void setLogos(const std::optional<QByteArray> &festival, bool useFestival,
-                  const std::optional<QByteArray> &operatorLogo = std::nullopt, bool useOperator = false)
+        const std::optional<QByteArray> &operatorLogo = std::nullopt, bool useOperator = false)
     {
         FestivalProfile profile = currentProfile();
         profile.logoData = festival;
@@ -148,7 +148,8 @@ TEST_F(SettingsIdentityTabTest, ImportFailuresShowTheirTextAndLeaveTheFestivalAl
         {dir.filePath(QStringLiteral("parti.png")), QStringLiteral("Le fichier « parti.png » n’existe pas.")},
         {directory, QStringLiteral("Le fichier « dossier » n’a pas pu être ouvert.")},
     };
-    EXPECT_EQ(corruptFileMessage(), QStringLiteral("Le fichier n’a pas pu être ouvert, car il n’est pas au bon format."));
+    EXPECT_EQ(
+        corruptFileMessage(), QStringLiteral("Le fichier n’a pas pu être ouvert, car il n’est pas au bon format."));
 
     const QByteArray previous = imageBytes(QSize(10, 10), "PNG");
     setLogos(previous, false, previous, true);

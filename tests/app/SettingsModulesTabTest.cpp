@@ -20,10 +20,10 @@ TEST_F(SettingsModulesTabTest, EachToggleWritesItsSwitchOnceThroughTheStore)
 {
     const QList<QCheckBox *> toggles = tab()->moduleToggles();
     ASSERT_EQ(toggles.size(), 4);
-    const QStringList titles {QStringLiteral("Audio"), QStringLiteral("Light"), QStringLiteral("Rigging"),
-                              QStringLiteral("SFX")};
-    const DepartmentModuleSwitch switches[] {&DepartmentModules::audio, &DepartmentModules::light,
-                                             &DepartmentModules::rigging, &DepartmentModules::sfx};
+    const QStringList titles {
+        QStringLiteral("Audio"), QStringLiteral("Light"), QStringLiteral("Rigging"), QStringLiteral("SFX")};
+    const DepartmentModuleSwitch switches[] {
+        &DepartmentModules::audio, &DepartmentModules::light, &DepartmentModules::rigging, &DepartmentModules::sfx};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(titles[i].toStdString());
         EXPECT_EQ(toggles[i]->text(), titles[i]);
@@ -46,7 +46,7 @@ TEST_F(SettingsModulesTabTest, SfxOnGivesTheMainWindowItsTab)
     QCheckBox *sfx = tab()->moduleToggles().last();
     sfx->click();
     EXPECT_EQ(departmentTabKeys(departmentTabs(currentProfile().departmentModules)),
-              (QStringList {QStringLiteral("video"), QStringLiteral("sfx")}));
+        (QStringList {QStringLiteral("video"), QStringLiteral("sfx")}));
 }
 
 TEST_F(SettingsModulesTabTest, ExplanationNamesTheCurrentFestival)

@@ -56,8 +56,17 @@ TEST_F(SettingsRemoteTabTest, PortEditsAreBoundedAndWrittenOnlyWhenChanged)
         quint16 stored;
     };
     const Case cases[] = {
-        {"0", 1}, {"-12", 1}, {"1", 1}, {"2", 2}, {"70000", 65535}, {"65535", 65535},
-        {"99999999999", 65535}, {"8902", 8902}, {"abc", 8902}, {"8 903", 8902}, {"", 8902},
+        {"0", 1},
+        {"-12", 1},
+        {"1", 1},
+        {"2", 2},
+        {"70000", 65535},
+        {"65535", 65535},
+        {"99999999999", 65535},
+        {"8902", 8902},
+        {"abc", 8902},
+        {"8 903", 8902},
+        {"", 8902},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -82,8 +91,8 @@ TEST_F(SettingsRemoteTabTest, StartAndStopFromTheStatusRow)
     EXPECT_TRUE(tab->portField()->isEnabled());
     EXPECT_NE(tab->statusDotColor(), Palette::accentGreen());
     EXPECT_EQ(tab->addressCaption()->text(),
-              QStringLiteral("Adresse une fois le serveur démarré. Il faut être sur le même réseau local que cet "
-                             "ordinateur pour s'y connecter."));
+        QStringLiteral("Adresse une fois le serveur démarré. Il faut être sur le même réseau local que cet "
+                       "ordinateur pour s'y connecter."));
 
     tab->toggleButton()->click();
     ASSERT_TRUE(server.isRunning());
@@ -93,8 +102,8 @@ TEST_F(SettingsRemoteTabTest, StartAndStopFromTheStatusRow)
     EXPECT_EQ(tab->statusDotColor(), Palette::accentGreen());
     EXPECT_EQ(tab->addressLabel()->text(), QStringLiteral("192.168.1.20:") + port);
     EXPECT_EQ(tab->addressCaption()->text(),
-              QStringLiteral("C'est l'adresse à saisir dans Bitfocus Companion (ou tout autre outil réseau) pour se "
-                             "connecter à KVX."));
+        QStringLiteral("C'est l'adresse à saisir dans Bitfocus Companion (ou tout autre outil réseau) pour se "
+                       "connecter à KVX."));
 
     // The field is disabled while running; an edit arriving anyway is not written.
     typePort(QStringLiteral("9100"));

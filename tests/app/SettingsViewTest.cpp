@@ -19,8 +19,7 @@ TEST_F(SettingsViewTest, SixTabsInOrderStartingOnTheFirst)
     QTabWidget *tabs = view->tabs();
     ASSERT_EQ(tabs->count(), 6);
     const QStringList titles {QStringLiteral("Général"), QStringLiteral("Identité"), QStringLiteral("Modules"),
-                              QStringLiteral("Couleurs"), QStringLiteral("NDI"),
-                              QStringLiteral("Contrôle à distance")};
+        QStringLiteral("Couleurs"), QStringLiteral("NDI"), QStringLiteral("Contrôle à distance")};
     for (int i = 0; i < titles.size(); ++i)
         EXPECT_EQ(tabs->tabText(i), titles[i]) << i;
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -36,7 +35,7 @@ TEST_F(SettingsViewTest, CannotBeMadeSmallerThan600By440)
 {
     WindowRegistry registry(stores, *settings);
     registry.setContentFactory(QString::fromLatin1(kSettingsScene),
-                               [](const AppStores &given, QWidget *parent) { return new SettingsView(given, parent); });
+        [](const AppStores &given, QWidget *parent) { return new SettingsView(given, parent); });
     SceneWindow *window = registry.open(QString::fromLatin1(kSettingsScene));
     ASSERT_NE(window, nullptr);
     window->resize(100, 100);

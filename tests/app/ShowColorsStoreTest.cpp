@@ -11,7 +11,7 @@ namespace scenovo {
 namespace {
 
 const QStringList kKeys = {QStringLiteral("kvxShowStartColorHex"), QStringLiteral("kvxShowEndColorHex"),
-                           QStringLiteral("kvxCountdownColorHex")};
+    QStringLiteral("kvxCountdownColorHex")};
 
 class ShowColorsStoreTest : public ::testing::Test
 {
@@ -22,8 +22,8 @@ protected:
     // What another process would read from the user defaults.
     static QVariant stored(const QString &key)
     {
-        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"),
-                           QStringLiteral("Scenovo"));
+        QSettings settings(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"));
         return settings.value(key);
     }
 

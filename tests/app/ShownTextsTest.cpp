@@ -1,5 +1,5 @@
-#include "SettingsFixture.h"
 #include "ShownTexts.h"
+#include "SettingsFixture.h"
 
 #include "app/FestivalWorkspaceBar.h"
 #include "app/HeaderView.h"
@@ -39,34 +39,32 @@ TEST_F(ShownTextsTest, SettingsTabs)
         QStringList texts;
     };
     const Case cases[] = {
-        {"Général",
-         view->generalTab(),
-         {QStringLiteral("LANGUE"), QStringLiteral("Langue de l’application"),
-          QStringLiteral("Un redémarrage de l’application est nécessaire pour appliquer le changement de langue.")}},
-        {"Identité",
-         view->identityTab(),
-         {QStringLiteral("IDENTITÉ DU FESTIVAL"), QStringLiteral("Afficher le logo du festival à la place du nom"),
-          QStringLiteral("Choisir un logo…"), QStringLiteral("Supprimer le logo"), QStringLiteral("Aucun logo"),
-          QStringLiteral("IDENTITÉ DE L’UTILISATEUR / SOCIÉTÉ"),
-          QStringLiteral("Afficher un second logo sous le festival"), QStringLiteral("Choisir un logo société…"),
-          QStringLiteral("Supprimer le logo société"), QStringLiteral("Aucun logo société"),
-          QStringLiteral("Ce logo est affiché sous l’identité du festival et dans la fenêtre LIVE.")}},
-        {"Modules",
-         view->modulesTab(),
-         {QStringLiteral("MODULES DU FESTIVAL ACTIF"),
-          QStringLiteral("Active un module pour lui donner son propre onglet sur la page principale, en plus de "
-                         "l’onglet Vidéo — propre à « Les Nuits Blanches »."),
-          QStringLiteral("Audio"), QStringLiteral("Light"), QStringLiteral("Rigging"), QStringLiteral("SFX")}},
-        {"Couleurs",
-         view->colorsTab(),
-         {QStringLiteral("APPARENCE"), QStringLiteral("Luminosité"), QStringLiteral("Fond noir"),
-          QStringLiteral("Fond blanc"), QStringLiteral("Système"), QStringLiteral("Fenêtre LIVE"),
-          QStringLiteral("Suivre l’apparence de l’app"), QStringLiteral("Toujours noir"),
-          QStringLiteral("Toujours blanc"),
-          QStringLiteral("La fenêtre LIVE peut garder son propre fond, indépendamment du réglage général — pratique "
-                         "en régie même si le reste de l’app est en fond blanc."),
-          QStringLiteral("COULEURS"), QStringLiteral("Début de show"), QStringLiteral("Fin de show"),
-          QStringLiteral("Décompte"), QStringLiteral("Réinitialiser les couleurs")}},
+        {"Général", view->generalTab(),
+            {QStringLiteral("LANGUE"), QStringLiteral("Langue de l’application"),
+                QStringLiteral(
+                    "Un redémarrage de l’application est nécessaire pour appliquer le changement de langue.")}},
+        {"Identité", view->identityTab(),
+            {QStringLiteral("IDENTITÉ DU FESTIVAL"), QStringLiteral("Afficher le logo du festival à la place du nom"),
+                QStringLiteral("Choisir un logo…"), QStringLiteral("Supprimer le logo"), QStringLiteral("Aucun logo"),
+                QStringLiteral("IDENTITÉ DE L’UTILISATEUR / SOCIÉTÉ"),
+                QStringLiteral("Afficher un second logo sous le festival"), QStringLiteral("Choisir un logo société…"),
+                QStringLiteral("Supprimer le logo société"), QStringLiteral("Aucun logo société"),
+                QStringLiteral("Ce logo est affiché sous l’identité du festival et dans la fenêtre LIVE.")}},
+        {"Modules", view->modulesTab(),
+            {QStringLiteral("MODULES DU FESTIVAL ACTIF"),
+                QStringLiteral("Active un module pour lui donner son propre onglet sur la page principale, en plus de "
+                               "l’onglet Vidéo — propre à « Les Nuits Blanches »."),
+                QStringLiteral("Audio"), QStringLiteral("Light"), QStringLiteral("Rigging"), QStringLiteral("SFX")}},
+        {"Couleurs", view->colorsTab(),
+            {QStringLiteral("APPARENCE"), QStringLiteral("Luminosité"), QStringLiteral("Fond noir"),
+                QStringLiteral("Fond blanc"), QStringLiteral("Système"), QStringLiteral("Fenêtre LIVE"),
+                QStringLiteral("Suivre l’apparence de l’app"), QStringLiteral("Toujours noir"),
+                QStringLiteral("Toujours blanc"),
+                QStringLiteral(
+                    "La fenêtre LIVE peut garder son propre fond, indépendamment du réglage général — pratique "
+                    "en régie même si le reste de l’app est en fond blanc."),
+                QStringLiteral("COULEURS"), QStringLiteral("Début de show"), QStringLiteral("Fin de show"),
+                QStringLiteral("Décompte"), QStringLiteral("Réinitialiser les couleurs")}},
     };
     for (const Case &c : cases) {
         ASSERT_NE(c.root, nullptr) << c.tab;
@@ -93,14 +91,13 @@ TEST_F(ShownTextsTest, MainWindowHeaderBarAndClock)
         QStringList texts;
     };
     const Case withoutLogos[] = {
-        {"header, drop zones",
-         &header,
-         {QStringLiteral("Glissez le logo du festival"), QStringLiteral("Glissez le logo de votre société"),
-          QStringLiteral("Ouvrir la fenêtre LIVE / ON AIR")}},
+        {"header, drop zones", &header,
+            {QStringLiteral("Glissez le logo du festival"), QStringLiteral("Glissez le logo de votre société"),
+                QStringLiteral("Ouvrir la fenêtre LIVE / ON AIR")}},
         {"workspace bar", &bar, {QStringLiteral("Festivals"), QStringLiteral("Rider Assistant")}},
         {"clock", &clock,
-         {QStringLiteral("DÉBUT"), QStringLiteral("FIN"), QStringLiteral("DANS"),
-          QStringLiteral("PROCHAIN SHOW · Nova")}},
+            {QStringLiteral("DÉBUT"), QStringLiteral("FIN"), QStringLiteral("DANS"),
+                QStringLiteral("PROCHAIN SHOW · Nova")}},
     };
     for (const Case &c : withoutLogos)
         EXPECT_EQ(test::missingTexts(test::shownTexts(c.root), c.texts).join(u'|').toStdString(), "") << c.where;
@@ -111,7 +108,8 @@ TEST_F(ShownTextsTest, MainWindowHeaderBarAndClock)
     profile.operatorLogoData = pngBytes();
     profile.useOperatorLogo = true;
     store->updateCurrentProfile(profile);
-    const QStringList logoLabels {QStringLiteral("Logo du festival"), QStringLiteral("Logo du client ou de la société")};
+    const QStringList logoLabels {
+        QStringLiteral("Logo du festival"), QStringLiteral("Logo du client ou de la société")};
     EXPECT_EQ(test::missingTexts(test::shownTexts(&header), logoLabels).join(u'|').toStdString(), "");
 }
 

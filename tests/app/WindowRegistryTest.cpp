@@ -1,8 +1,8 @@
+#include "app/WindowRegistry.h"
 #include "app/AboutKVXView.h"
 #include "app/Appearance.h"
 #include "app/Palette.h"
 #include "app/SceneTable.h"
-#include "app/WindowRegistry.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "support/TestEnvironment.h"
@@ -23,7 +23,7 @@ namespace {
 // Distinct addresses standing for stores that are never dereferenced here.
 struct FakeStores
 {
-    std::array<char, 8> slots{};
+    std::array<char, 8> slots {};
     Settings settings;
     NotificationHub hub;
 
@@ -82,14 +82,21 @@ TEST_F(WindowRegistryTest, EachSceneIsHandedExactlyTheStoresOfItsRow)
         ASSERT_TRUE(scene);
         const AppStores given = storesForScene(*scene, all);
         const std::array<bool, 7> actual = {
-            given.festivalStore == all.festivalStore,   given.ndiManager == all.ndiManager,
-            given.ndiReceiver == all.ndiReceiver,       given.equipmentStore == all.equipmentStore,
-            given.signalFlowStore == all.signalFlowStore, given.showColors == all.showColors,
+            given.festivalStore == all.festivalStore,
+            given.ndiManager == all.ndiManager,
+            given.ndiReceiver == all.ndiReceiver,
+            given.equipmentStore == all.equipmentStore,
+            given.signalFlowStore == all.signalFlowStore,
+            given.showColors == all.showColors,
             given.httpServer == all.httpServer,
         };
         const std::array<bool, 7> nulls = {
-            given.festivalStore == nullptr,   given.ndiManager == nullptr,      given.ndiReceiver == nullptr,
-            given.equipmentStore == nullptr,  given.signalFlowStore == nullptr, given.showColors == nullptr,
+            given.festivalStore == nullptr,
+            given.ndiManager == nullptr,
+            given.ndiReceiver == nullptr,
+            given.equipmentStore == nullptr,
+            given.signalFlowStore == nullptr,
+            given.showColors == nullptr,
             given.httpServer == nullptr,
         };
         for (size_t i = 0; i < 7; ++i) {
@@ -202,8 +209,8 @@ TEST_F(WindowRegistryTest, AboutWindowHasNoTitleAndTheSizeOfItsContent)
 {
     FakeStores fakes;
     WindowRegistry registry(fakes.all(), fakes.settings);
-    registry.setContentFactory(QStringLiteral("about"),
-                               [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    registry.setContentFactory(
+        QStringLiteral("about"), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
     SceneWindow *about = registry.open(QStringLiteral("about"));
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->windowTitle().isEmpty());

@@ -39,7 +39,7 @@ QJsonObject soundObject()
 
 QByteArray arrayOf(const QJsonObject &object)
 {
-    return QJsonDocument(QJsonArray{object}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonArray {object}).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -121,8 +121,8 @@ TEST(EquipmentJson, EmptyTextsWriteEveryKeyAndReadBackEqual)
     const auto bytes = encodeEquipmentList({item});
     ASSERT_TRUE(bytes);
     const QJsonObject object = QJsonDocument::fromJson(*bytes).array().first().toObject();
-    const QStringList keys{"id", "name", "manufacturer", "model", "category", "status", "ipAddress",
-                           "firmware", "serialNumber", "location", "notes", "lastChecked"};
+    const QStringList keys {"id", "name", "manufacturer", "model", "category", "status", "ipAddress", "firmware",
+        "serialNumber", "location", "notes", "lastChecked"};
     EXPECT_EQ(object.size(), 12);
     for (const QString &key : keys)
         EXPECT_TRUE(object.contains(key)) << key.toStdString();
@@ -130,7 +130,7 @@ TEST(EquipmentJson, EmptyTextsWriteEveryKeyAndReadBackEqual)
     EXPECT_EQ(object.value("notes").toString(), QString());
     const auto back = decodeEquipmentList(*bytes);
     ASSERT_TRUE(back);
-    EXPECT_EQ(*back, QList<Equipment>{item});
+    EXPECT_EQ(*back, QList<Equipment> {item});
 }
 
 TEST(EquipmentJson, EveryKeyIsRequiredWithItsType)
@@ -148,7 +148,8 @@ TEST(EquipmentJson, EveryKeyIsRequiredWithItsType)
 
         // A string where a number belongs and a number where a string belongs.
         QJsonObject wrong = soundObject();
-        wrong.insert(key, key == QLatin1String("lastChecked") ? QJsonValue(QStringLiteral("723456789")) : QJsonValue(7));
+        wrong.insert(
+            key, key == QLatin1String("lastChecked") ? QJsonValue(QStringLiteral("723456789")) : QJsonValue(7));
         EXPECT_FALSE(decodeEquipmentList(arrayOf(wrong))) << key.toStdString() << " of the wrong type";
     }
 }
@@ -170,13 +171,13 @@ TEST(EquipmentJson, BadValuesMakeTheWholeFileUnreadable)
         {"id", QStringLiteral("6f1c2a3b4d5e4f608a9b0c1d2e3f4a5b")},
         {"id", QStringLiteral("not a uuid")},
         {"lastChecked", true},
-        {"notes", QJsonArray{}},
+        {"notes", QJsonArray {}},
     };
     for (const Case &c : cases) {
         QJsonObject bad = soundObject();
         bad.insert(QLatin1String(c.key), c.value);
         // A sound item before the bad one must not be loaded either.
-        const QByteArray bytes = QJsonDocument(QJsonArray{soundObject(), bad}).toJson(QJsonDocument::Compact);
+        const QByteArray bytes = QJsonDocument(QJsonArray {soundObject(), bad}).toJson(QJsonDocument::Compact);
         EXPECT_FALSE(decodeEquipmentList(bytes)) << c.key << " = " << bytes.constData();
     }
 
@@ -251,10 +252,10 @@ TEST(EquipmentJson, BytesAreThoseOfTheStandardEncoderWithEscapedSlashes)
 {
     // Every escape class, non-BMP text, a lone surrogate and numbers on both
     // sides of the whole-number limit.
-    const QString hairy = QString::fromUtf16(u"a\u0001\u001f\u007f\u2028é😀\"\\/\b\f\n\r\t ")
-        + QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00);
+    const QString hairy = QString::fromUtf16(u"a\u0001\u001f\u007f\u2028é😀\"\\/\b\f\n\r\t ") + QChar(0xD800)
+        + QStringLiteral("x") + QChar(0xDC00);
     const double dates[] = {0, -0.0, 1e6, 723456789.125, -86400.5, 9007199254740992.0, 9007199254740994.0,
-                            1152921504606846976.0, 1e-7, 1e300, 0.1};
+        1152921504606846976.0, 1e-7, 1e300, 0.1};
     QList<Equipment> items;
     for (double date : dates) {
         Equipment e = fullItem();

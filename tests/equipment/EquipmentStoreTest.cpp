@@ -31,7 +31,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QList<Equipment> itemsOnDisk(const QString &path)
 {
-    return decodeEquipmentList(readFile(path)).value_or(QList<Equipment>{});
+    return decodeEquipmentList(readFile(path)).value_or(QList<Equipment> {});
 }
 
 QStringList unreadableCopies(const QString &folder)
@@ -142,7 +142,7 @@ TEST_F(EquipmentStoreTest, AnEmptyArrayIsAnEmptyInventory)
 
 TEST_F(EquipmentStoreTest, LoadsTheFileInOrderAndSelectsTheFirstItem)
 {
-    const QList<Equipment> items{item("B"), item("A"), item("C")};
+    const QList<Equipment> items {item("B"), item("A"), item("C")};
     auto store = openWith(items);
     EXPECT_EQ(store->items(), items);
     EXPECT_EQ(store->selectedID(), items.first().id);
@@ -152,9 +152,8 @@ TEST_F(EquipmentStoreTest, AnUndecodableFileIsKeptAsideBeforeTheFirstWrite)
 {
     QJsonObject broken = *equipmentToJson(item("sound"));
     broken.remove(QStringLiteral("notes"));
-    const QByteArray original =
-        "[" + QJsonDocument(*equipmentToJson(item("other"))).toJson(QJsonDocument::Compact) + ","
-        + QJsonDocument(broken).toJson(QJsonDocument::Compact) + "]";
+    const QByteArray original = "[" + QJsonDocument(*equipmentToJson(item("other"))).toJson(QJsonDocument::Compact)
+        + "," + QJsonDocument(broken).toJson(QJsonDocument::Compact) + "]";
     writeFile(file(), original);
 
     auto store = open();
@@ -199,7 +198,7 @@ TEST_F(EquipmentStoreTest, AddAppendsSelectsAndSaves)
         EXPECT_EQ(added.status, EquipmentStatus::ready);
         EXPECT_EQ(added.location, QStringLiteral("FOH"));
         EXPECT_TRUE(added.manufacturer.isEmpty() && added.model.isEmpty() && added.ipAddress.isEmpty()
-                    && added.firmware.isEmpty() && added.serialNumber.isEmpty() && added.notes.isEmpty());
+            && added.firmware.isEmpty() && added.serialNumber.isEmpty() && added.notes.isEmpty());
     }
     EXPECT_EQ(a.lastChecked, 1001);
     EXPECT_EQ(b.lastChecked, 1002);
@@ -236,11 +235,11 @@ TEST_F(EquipmentStoreTest, DuplicateAppendsARenamedCopyAtTheEnd)
 
 TEST_F(EquipmentStoreTest, DeleteSelectsTheFirstRemainingItem)
 {
-    const QList<Equipment> items{item("A"), item("B"), item("C")};
+    const QList<Equipment> items {item("A"), item("B"), item("C")};
     auto store = openWith(items);
     store->setSelectedID(items.at(1).id);
     store->deleteSelectedEquipment();
-    EXPECT_EQ(store->items(), (QList<Equipment>{items.at(0), items.at(2)}));
+    EXPECT_EQ(store->items(), (QList<Equipment> {items.at(0), items.at(2)}));
     EXPECT_EQ(store->selectedID(), items.at(0).id) << "not the neighbour of the removed item";
     EXPECT_EQ(itemsOnDisk(file()), store->items());
 
@@ -327,7 +326,7 @@ TEST_F(EquipmentStoreTest, SharedIdsReachTheFirstAndDeleteRemovesAll)
     EXPECT_EQ(store->selectedEquipment()->name, QStringLiteral("first"));
 
     store->deleteSelectedEquipment();
-    EXPECT_EQ(store->items(), QList<Equipment>{last});
+    EXPECT_EQ(store->items(), QList<Equipment> {last});
     EXPECT_EQ(store->selectedID(), last.id);
 }
 

@@ -38,8 +38,8 @@ protected:
 TEST_F(ProjectChooserTest, ListsActiveFestivalsWithTheirPlaceholders)
 {
     setFestivals({festival(QStringLiteral("Les Nuits"), QStringLiteral("Lyon")), festival(QString()),
-                  festival(QStringLiteral("Rangé"), QStringLiteral("Nantes"), true),
-                  festival(QStringLiteral("   "), QStringLiteral("Arles"))});
+        festival(QStringLiteral("Rangé"), QStringLiteral("Nantes"), true),
+        festival(QStringLiteral("   "), QStringLiteral("Arles"))});
     auto sheet = openSheet();
     EXPECT_FALSE(sheet->isShowingEmptyState());
     EXPECT_EQ(rowTexts(*sheet, "festivalName"), QStringList({"Les Nuits", "Festival sans nom", "   "}));
@@ -61,8 +61,7 @@ TEST_F(ProjectChooserTest, EveryActionDismisses)
     const Case cases[] = {
         {"row", [](ProjectChooserView &s) { s.festivalRows().at(1)->click(); }, {}, false, second.id},
         {"Fermer", [](ProjectChooserView &s) { s.closeButton()->click(); }, {}, false, first.id},
-        {"Charger un festival", [](ProjectChooserView &s) { s.loadButton()->click(); }, {"festivals"}, false,
-         first.id},
+        {"Charger un festival", [](ProjectChooserView &s) { s.loadButton()->click(); }, {"festivals"}, false, first.id},
         {"Créer un festival", [](ProjectChooserView &s) { s.createButton()->click(); }, {}, true, QUuid()},
     };
     for (const Case &c : cases) {
@@ -129,19 +128,17 @@ TEST_F(ProjectChooserTest, WelcomeTextsAndActionsReadAsWritten)
         QStringList texts;
     };
     const QStringList always {QStringLiteral("Bienvenue sur Scenovo"),
-                              QStringLiteral("Créez un nouveau festival ou reprenez un projet existant."),
-                              QStringLiteral("Fermer"), QStringLiteral("Charger un festival"),
-                              QStringLiteral("Créer un festival")};
+        QStringLiteral("Créez un nouveau festival ou reprenez un projet existant."), QStringLiteral("Fermer"),
+        QStringLiteral("Charger un festival"), QStringLiteral("Créer un festival")};
     const Case cases[] = {
         {"list", true, always},
         {"empty state", false, always + QStringList {QStringLiteral("Aucun festival pour le moment")}},
     };
     for (const Case &c : cases) {
-        setFestivals(c.withFestival ? QList<FestivalProject> {festival(QStringLiteral("F"))}
-                                    : QList<FestivalProject> {});
+        setFestivals(
+            c.withFestival ? QList<FestivalProject> {festival(QStringLiteral("F"))} : QList<FestivalProject> {});
         auto sheet = openSheet();
-        EXPECT_EQ(test::missingTexts(test::shownTexts(sheet.get()), c.texts).join(u'|').toStdString(), "")
-            << c.label;
+        EXPECT_EQ(test::missingTexts(test::shownTexts(sheet.get()), c.texts).join(u'|').toStdString(), "") << c.label;
         // The three actions, in their order along the row, apart from each other.
         EXPECT_GT(sheet->loadButton()->x(), sheet->closeButton()->geometry().right() + 1) << c.label;
         EXPECT_GT(sheet->createButton()->x(), sheet->loadButton()->geometry().right() + 1) << c.label;

@@ -30,7 +30,7 @@ QStringList names(const ImportedArtists &imported)
 TEST(CSVPlanning, LineEndsOfEveryKindGiveTheSameArtists)
 {
     for (const char16_t *text : {u"Artiste;Sc\u00e8ne\nNova;Main", u"Artiste;Sc\u00e8ne\r\nNova;Main\r\n",
-                                 u"Artiste;Sc\u00e8ne\rNova;Main\r", u"\n\nArtiste;Sc\u00e8ne\r\n\r\nNova;Main\n\n"}) {
+             u"Artiste;Sc\u00e8ne\rNova;Main\r", u"\n\nArtiste;Sc\u00e8ne\r\n\r\nNova;Main\n\n"}) {
         const CSVImportResult result = parseCSVPlanning(q(text));
         ASSERT_TRUE(result.ok()) << result.errorDescription().toStdString();
         ASSERT_EQ(result->artists.size(), 1);
@@ -42,7 +42,8 @@ TEST(CSVPlanning, LineEndsOfEveryKindGiveTheSameArtists)
 
 TEST(CSVPlanning, SeparatorChosenFromTheHeaderLine)
 {
-    const struct {
+    const struct
+    {
         const char16_t *header;
         char16_t separator;
     } cases[] = {
@@ -64,12 +65,13 @@ TEST(CSVPlanning, SeparatorChosenFromTheHeaderLine)
     // The first header cell of a mixed line keeps its comma.
     const CSVImportResult result = parseCSVPlanning(q(u"Artiste,Sc\u00e8ne;Artiste\nx,y;Nova"));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(names(result.value()), QStringList{u"Nova"_s});
+    EXPECT_EQ(names(result.value()), QStringList {u"Nova"_s});
 }
 
 TEST(CSVPlanning, SplitsCellsWithQuotes)
 {
-    const struct {
+    const struct
+    {
         const char16_t *line;
         char16_t separator;
         QStringList cells;
@@ -92,10 +94,10 @@ TEST(CSVPlanning, SplitsCellsWithQuotes)
 
 TEST(CSVPlanning, BlankLinesAreDroppedNotIgnored)
 {
-    const CSVImportResult result =
-        parseCSVPlanning(q(u"Artiste;D\u00e9but concert\n\nNova;19 h 30\n   \t\n;\nSamedi\nIris;20h\n"));
+    const CSVImportResult result
+        = parseCSVPlanning(q(u"Artiste;D\u00e9but concert\n\nNova;19 h 30\n   \t\n;\nSamedi\nIris;20h\n"));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(names(result.value()), (QStringList{u"Nova"_s, u"Iris"_s}));
+    EXPECT_EQ(names(result.value()), (QStringList {u"Nova"_s, u"Iris"_s}));
     // ";" is a line with an empty artist cell, "Samedi" a day heading; blank lines do not count.
     EXPECT_EQ(result->ignoredRowCount, 2);
     EXPECT_EQ(result->artists.first().showStart, u"19:30");
@@ -106,7 +108,7 @@ TEST(CSVPlanning, QuotedCellCannotSpanLines)
 {
     const CSVImportResult result = parseCSVPlanning(q(u"Artiste;Notes\nNova;\"first\nsecond\";x"));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(names(result.value()), (QStringList{u"Nova"_s, u"second;x"_s}));
+    EXPECT_EQ(names(result.value()), (QStringList {u"Nova"_s, u"second;x"_s}));
     EXPECT_EQ(result->artists.first().notes, u"first");
 }
 
@@ -116,15 +118,16 @@ TEST(CSVPlanning, LinesPastTheRowLimitAreNotRead)
     const QString text = u"Artiste;Statut\n\nNova;\n;x\nIris;\n\nZed;\nOmar;"_s;
     const CSVImportResult limited = parseCSVPlanning(text, 4);
     ASSERT_TRUE(limited.ok());
-    EXPECT_EQ(names(limited.value()), (QStringList{u"Nova"_s, u"Iris"_s}));
+    EXPECT_EQ(names(limited.value()), (QStringList {u"Nova"_s, u"Iris"_s}));
     EXPECT_EQ(limited->ignoredRowCount, 1);
-    EXPECT_EQ(names(parseCSVPlanning(text).value()), (QStringList{u"Nova"_s, u"Iris"_s, u"Zed"_s, u"Omar"_s}));
+    EXPECT_EQ(names(parseCSVPlanning(text).value()), (QStringList {u"Nova"_s, u"Iris"_s, u"Zed"_s, u"Omar"_s}));
     EXPECT_TRUE(parseCSVPlanning(text, 1).failedWith(CSVImportError::noValidRows));
 }
 
 TEST(CSVPlanning, Failures)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         CSVImportError error;
         const char16_t *description;
@@ -132,11 +135,11 @@ TEST(CSVPlanning, Failures)
         {u"", CSVImportError::emptyFile, u"Le fichier CSV est vide."},
         {u" \n\t\r\n  \r", CSVImportError::emptyFile, u"Le fichier CSV est vide."},
         {u"Sc\u00e8ne;Show\nMain;20:00", CSVImportError::missingArtistColumn,
-         u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
         {u"Artiste;Sc\u00e8ne\n", CSVImportError::noValidRows,
-         u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
         {u"Artiste;Sc\u00e8ne\nArtiste;Sc\u00e8ne\n;Main", CSVImportError::noValidRows,
-         u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
     };
     for (const auto &c : cases) {
         const CSVImportResult result = parseCSVPlanning(q(c.text));
@@ -153,8 +156,9 @@ TEST(CSVPlanning, DamagedFilesGiveSoundArtistsOrAnError)
     ASSERT_TRUE(parseCSVPlanning(QString::fromUtf8(planning)).ok());
 
     const QRegularExpression clock(QStringLiteral("^(?:[01]\\d|2[0-3]):[0-5]\\d$"));
-    test::Mutator mutator(6102, {";", ",", "\t", "\"", "\"\"", "\n", "\r\n", "\r", "-", "\u2013", "h", ":", "Artiste",
-                                 "Lundi", "\xC3", "\xEF\xBB\xBF"});
+    test::Mutator mutator(6102,
+        {";", ",", "\t", "\"", "\"\"", "\n", "\r\n", "\r", "-", "\u2013", "h", ":", "Artiste", "Lundi", "\xC3",
+            "\xEF\xBB\xBF"});
     int imported = 0;
     for (int i = 0; i < 400; ++i) {
         const CSVImportResult result = parseCSVPlanning(QString::fromUtf8(mutator.mutated(planning)));

@@ -13,7 +13,10 @@ namespace scenovo::test {
 class Mutator
 {
 public:
-    explicit Mutator(std::uint32_t seed, QByteArrayList tokens = {}) : m_random(seed), m_tokens(std::move(tokens)) {}
+    explicit Mutator(std::uint32_t seed, QByteArrayList tokens = {})
+        : m_random(seed)
+        , m_tokens(std::move(tokens))
+    { }
 
     QByteArray mutated(QByteArray bytes)
     {
@@ -49,10 +52,7 @@ public:
     }
 
     // A number in [0, bound); 0 for an empty bound.
-    qsizetype below(qsizetype bound)
-    {
-        return bound <= 0 ? 0 : qsizetype(m_random() % std::uint64_t(bound));
-    }
+    qsizetype below(qsizetype bound) { return bound <= 0 ? 0 : qsizetype(m_random() % std::uint64_t(bound)); }
 
 private:
     std::mt19937 m_random;

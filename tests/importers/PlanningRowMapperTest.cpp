@@ -31,14 +31,15 @@ ImportedArtists mapped(const QStringList &header, const QList<QStringList> &rows
 {
     const CSVImportResult result = makeArtistsFromRows(header, rows);
     EXPECT_TRUE(result.ok()) << s(result.errorDescription());
-    return result.ok() ? result.value() : ImportedArtists{};
+    return result.ok() ? result.value() : ImportedArtists {};
 }
 
 } // namespace
 
 TEST(PlanningHeaderKey, FoldsCaseAndDiacriticsAndKeepsOnlyLettersAndNumbers)
 {
-    const struct {
+    const struct
+    {
         const char16_t *header;
         const char16_t *key;
     } cases[] = {
@@ -82,7 +83,7 @@ TEST(PlanningColumns, IndexIsFirstMatchingColumnAndValueFollowsSynonymOrder)
     EXPECT_EQ(columnIndex(synonyms, cells({u"artiste", u"stage", u"scene"})), 1);
     EXPECT_EQ(columnIndex(synonyms, cells({u"artiste", u"scenes"})), std::nullopt);
 
-    QHash<QString, QString> row{{u"stage"_s, u" Club "_s}, {u"scene"_s, u"  "_s}};
+    QHash<QString, QString> row {{u"stage"_s, u" Club "_s}, {u"scene"_s, u"  "_s}};
     EXPECT_EQ(columnValue(synonyms, row), u"Club");
     row.insert(u"scene"_s, u"Grande sc\u00e8ne"_s);
     EXPECT_EQ(columnValue(synonyms, row), u"Grande sc\u00e8ne");
@@ -94,7 +95,8 @@ TEST(PlanningColumns, IndexIsFirstMatchingColumnAndValueFollowsSynonymOrder)
 
 TEST(PlanningTime, ReadsHourAndMinuteForms)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *time;
     } cases[] = {
@@ -130,7 +132,8 @@ TEST(PlanningTime, ReadsHourAndMinuteForms)
 
 TEST(PlanningTime, ReadsRangesJoinedByAnyDash)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *range;
     } cases[] = {
@@ -153,13 +156,20 @@ TEST(PlanningTime, ReadsRangesJoinedByAnyDash)
 
 TEST(PlanningTime, AddsOneHourAcrossMidnight)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *later;
     } cases[] = {
-        {u"20:15", u"21:15"}, {u"23:30", u"00:30"}, {u"00:00", u"01:00"},
-        {u"\u2014", u"\u2014"}, {u"TBC", u"TBC"},   {u"1:2:3", u"1:2:3"},
-        {u"::22::5", u"23:05"},  {u"21", u"21"},         {u"-5:30", u"-4:30"},
+        {u"20:15", u"21:15"},
+        {u"23:30", u"00:30"},
+        {u"00:00", u"01:00"},
+        {u"\u2014", u"\u2014"},
+        {u"TBC", u"TBC"},
+        {u"1:2:3", u"1:2:3"},
+        {u"::22::5", u"23:05"},
+        {u"21", u"21"},
+        {u"-5:30", u"-4:30"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(addOneHour(q(c.text)), q(c.later)) << s(q(c.text));
@@ -167,7 +177,8 @@ TEST(PlanningTime, AddsOneHourAcrossMidnight)
 
 TEST(PlanningWords, StatusByFirstMatchingRule)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         ArtistStatus status;
     } cases[] = {
@@ -205,8 +216,8 @@ TEST(PlanningRows, NameOnlyRowGetsEveryDefault)
     EXPECT_FALSE(artist.id.isNull());
     EXPECT_EQ(artist.name, u"Nova");
     EXPECT_EQ(artist.stage, u"MAIN STAGE");
-    for (const QString *time : {&artist.getIn, &artist.loadIn, &artist.balance, &artist.lineCheck, &artist.showStart,
-                                &artist.showEnd})
+    for (const QString *time :
+        {&artist.getIn, &artist.loadIn, &artist.balance, &artist.lineCheck, &artist.showStart, &artist.showEnd})
         EXPECT_EQ(*time, u"\u2014");
     EXPECT_EQ(artist.resolution, u"Non renseign\u00e9e");
     EXPECT_EQ(artist.frameRate, u"50 Hz");
@@ -238,12 +249,11 @@ TEST(PlanningRows, NameOnlyRowGetsEveryDefault)
 TEST(PlanningRows, EveryColumnReadThroughItsSynonyms)
 {
     const QStringList header = cells({u"Nom", u"Sc\u00e8ne", u"Arriv\u00e9e", u"Chargement", u"Soundcheck",
-                                      u"Line check vid\u00e9o", u"Heure passage", u"Fin de passage", u"Format",
-                                      u"FPS", u"Serveur m\u00e9dia", u"Main input", u"Backup", u"Cam\u00e9ras",
-                                      u"IMAG", u"Contenu re\u00e7u", u"Remarques", u"\u00c9tat"});
-    const QStringList row = cells({u"Nova", u"Club", u"14h00", u"15:00 - 15:30", u"TBC", u"17.5", u"21h30", u"22h45",
-                                   u"3840x1080", u"25 Hz", u"Resolume", u"SDI", u"HDMI", u"Oui", u"x", u"Re\u00e7u",
-                                   u"Besoin d\u2019un retour", u"\u00c0 confirmer"});
+        u"Line check vid\u00e9o", u"Heure passage", u"Fin de passage", u"Format", u"FPS", u"Serveur m\u00e9dia",
+        u"Main input", u"Backup", u"Cam\u00e9ras", u"IMAG", u"Contenu re\u00e7u", u"Remarques", u"\u00c9tat"});
+    const QStringList row = cells(
+        {u"Nova", u"Club", u"14h00", u"15:00 - 15:30", u"TBC", u"17.5", u"21h30", u"22h45", u"3840x1080", u"25 Hz",
+            u"Resolume", u"SDI", u"HDMI", u"Oui", u"x", u"Re\u00e7u", u"Besoin d\u2019un retour", u"\u00c0 confirmer"});
     const ImportedArtists result = mapped(header, {row});
     ASSERT_EQ(result.artists.size(), 1);
     const Artist &a = result.artists.first();
@@ -269,7 +279,8 @@ TEST(PlanningRows, EveryColumnReadThroughItsSynonyms)
 
 TEST(PlanningRows, ShowTimes)
 {
-    const struct {
+    const struct
+    {
         QStringList header;
         QStringList row;
         const char16_t *start;
@@ -277,7 +288,7 @@ TEST(PlanningRows, ShowTimes)
     } cases[] = {
         // An unreadable start is missing; the end is still read.
         {cells({u"Artiste", u"Sc\u00e8ne", u"D\u00e9but concert", u"Fin concert"}),
-         cells({u"Nova", u"Main", u"21h", u"22h30"}), u"\u2014", u"22:30"},
+            cells({u"Nova", u"Main", u"21h", u"22h30"}), u"\u2014", u"22:30"},
         {cells({u"Artiste", u"D\u00e9but concert"}), cells({u"Nova", u"20h15"}), u"20:15", u"21:15"},
         {cells({u"Artiste", u"D\u00e9but concert"}), cells({u"Nova", u"23h45"}), u"23:45", u"00:45"},
         {cells({u"Artiste", u"Show", u"Show end"}), cells({u"Nova", u"20:00", u"late"}), u"20:00", u"21:00"},
@@ -331,8 +342,8 @@ TEST(PlanningRows, SynonymOrderAndRepeatedHeaders)
 {
     // "artist" wins over "nom" where it is filled.
     {
-        const ImportedArtists result =
-            mapped(cells({u"Nom", u"Artist"}), {cells({u"Nom A", u"Artist A"}), cells({u"Nom B", u""})});
+        const ImportedArtists result
+            = mapped(cells({u"Nom", u"Artist"}), {cells({u"Nom A", u"Artist A"}), cells({u"Nom B", u""})});
         ASSERT_EQ(result.artists.size(), 2);
         EXPECT_EQ(result.artists.at(0).name, u"Artist A");
         EXPECT_EQ(result.artists.at(1).name, u"Nom B");
@@ -340,24 +351,23 @@ TEST(PlanningRows, SynonymOrderAndRepeatedHeaders)
     // Two "Notes" columns: only the right-hand one is read, even when blank.
     {
         const ImportedArtists result = mapped(cells({u"Artiste", u"Notes", u"NOTES"}),
-                                              {cells({u"Nova", u"gauche", u"droite"}), cells({u"Iris", u"gauche", u""})});
+            {cells({u"Nova", u"gauche", u"droite"}), cells({u"Iris", u"gauche", u""})});
         ASSERT_EQ(result.artists.size(), 2);
         EXPECT_EQ(result.artists.at(0).notes, u"droite");
         EXPECT_EQ(result.artists.at(1).notes, u"");
     }
     // The same holds for the artist column itself.
     {
-        const ImportedArtists result =
-            mapped(cells({u"Artiste", u"Sc\u00e8ne", u"Artiste"}), {cells({u"Gauche", u"Main", u"Droite"}),
-                                                                    cells({u"Gauche", u"Main", u""})});
+        const ImportedArtists result = mapped(cells({u"Artiste", u"Sc\u00e8ne", u"Artiste"}),
+            {cells({u"Gauche", u"Main", u"Droite"}), cells({u"Gauche", u"Main", u""})});
         ASSERT_EQ(result.artists.size(), 1);
         EXPECT_EQ(result.artists.first().name, u"Droite");
         EXPECT_EQ(result.ignoredRowCount, 1);
     }
     // Scène first, Stage where Scène is blank.
     {
-        const ImportedArtists result = mapped(cells({u"Stage", u"Artiste", u"Sc\u00e8ne"}),
-                                              {cells({u"B", u"Nova", u"A"}), cells({u"B", u"Iris", u" "})});
+        const ImportedArtists result = mapped(
+            cells({u"Stage", u"Artiste", u"Sc\u00e8ne"}), {cells({u"B", u"Nova", u"A"}), cells({u"B", u"Iris", u" "})});
         ASSERT_EQ(result.artists.size(), 2);
         EXPECT_EQ(result.artists.at(0).stage, u"A");
         EXPECT_EQ(result.artists.at(1).stage, u"B");
@@ -367,7 +377,7 @@ TEST(PlanningRows, SynonymOrderAndRepeatedHeaders)
 TEST(PlanningRows, ShortAndLongRows)
 {
     const ImportedArtists result = mapped(cells({u"Artiste", u"Sc\u00e8ne", u"Notes"}),
-                                          {cells({u"Nova"}), cells({u"Iris", u"Club", u"n", u"Notes", u"extra"})});
+        {cells({u"Nova"}), cells({u"Iris", u"Club", u"n", u"Notes", u"extra"})});
     ASSERT_EQ(result.artists.size(), 2);
     EXPECT_EQ(result.artists.at(0).stage, u"MAIN STAGE");
     EXPECT_EQ(result.artists.at(1).notes, u"n");
@@ -375,23 +385,25 @@ TEST(PlanningRows, ShortAndLongRows)
 
 TEST(PlanningRows, Failures)
 {
-    const struct {
+    const struct
+    {
         QStringList header;
         QList<QStringList> rows;
         CSVImportError error;
         const char16_t *text;
     } cases[] = {
         {cells({u"Sc\u00e8ne", u"D\u00e9but concert", u"Notes"}), {cells({u"Main", u"20:00", u"x"})},
-         CSVImportError::missingArtistColumn, u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            CSVImportError::missingArtistColumn,
+            u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
         // Keys are compared whole, never by containment.
         {cells({u"Artiste principal"}), {cells({u"Nova"})}, CSVImportError::missingArtistColumn,
-         u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
         {{}, {}, CSVImportError::missingArtistColumn,
-         u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune colonne Artiste / Artist n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
         {cells({u"Artiste"}), {}, CSVImportError::noValidRows,
-         u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
         {cells({u"Artiste"}), {cells({u"Artiste"}), cells({u"Samedi"}), cells({u""})}, CSVImportError::noValidRows,
-         u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
+            u"Aucune ligne artiste exploitable n\u2019a \u00e9t\u00e9 trouv\u00e9e."},
     };
     for (const auto &c : cases) {
         const CSVImportResult result = makeArtistsFromRows(c.header, c.rows);

@@ -26,8 +26,8 @@ public:
     {
         QString line = u'<' + QString::fromUtf8(name);
         for (qsizetype i = 0; i < attributes.size(); ++i)
-            line += u' ' + QString::fromUtf8(attributes.at(i).qualifiedName) + u"=[" +
-                    QString::fromUtf8(attributes.at(i).value) + u']';
+            line += u' ' + QString::fromUtf8(attributes.at(i).qualifiedName) + u"=["
+                + QString::fromUtf8(attributes.at(i).value) + u']';
         events.append(line + u'>');
     }
     void endElement(QByteArrayView name) override { events.append(u"</" + QString::fromUtf8(name) + u'>'); }
@@ -104,10 +104,10 @@ TEST(WorkbookXmlReader, ReadsWhatQXmlStreamReaderReads)
         EXPECT_FALSE(qt.failed) << document.constData();
         EXPECT_EQ(fast.events, qt.events) << document.constData();
     }
-    EXPECT_EQ(read(wellFormed[1]).events,
-              (QStringList{u"<a x=[1] y=[2] z=[<&>\"']>"_s, u"T[tAB\U00010348]"_s, u"</a>"_s}));
+    EXPECT_EQ(
+        read(wellFormed[1]).events, (QStringList {u"<a x=[1] y=[2] z=[<&>\"']>"_s, u"T[tAB\U00010348]"_s, u"</a>"_s}));
     EXPECT_EQ(read(wellFormed[2]).events,
-              (QStringList{u"<a x=[ 1 2 3 4 ] e=[\n\t]>"_s, u"T[line\nnext\nlast]"_s, u"</a>"_s}));
+        (QStringList {u"<a x=[ 1 2 3 4 ] e=[\n\t]>"_s, u"T[line\nnext\nlast]"_s, u"</a>"_s}));
 }
 
 TEST(WorkbookXmlReader, PiecesOfAnySizeGiveTheSameEvents)
@@ -132,7 +132,8 @@ TEST(WorkbookXmlReader, PiecesOfAnySizeGiveTheSameEvents)
 
 TEST(WorkbookXmlReader, StopsAtTheFirstFault)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray document;
         QStringList elements;
@@ -176,10 +177,10 @@ TEST(WorkbookXmlReader, StopsAtTheFirstFault)
 TEST(WorkbookXmlReader, RefusesBadUtf8AndDeepNesting)
 {
     for (const QByteArray &bad : {QByteArray("\xFF\xFE"), QByteArray("\xC3"), QByteArray("\xE0\x80\x80"),
-                                  QByteArray("\xED\xA0\x80"), QByteArray("\xF4\x90\x80\x80"), QByteArray("\xEF\xBF\xBE")}) {
+             QByteArray("\xED\xA0\x80"), QByteArray("\xF4\x90\x80\x80"), QByteArray("\xEF\xBF\xBE")}) {
         const Outcome outcome = read("<a><b>ok</b><c>x" + bad + "y</c></a>", 1, true);
         EXPECT_TRUE(outcome.failed) << bad.toHex().constData();
-        EXPECT_EQ(outcome.events, (QStringList{u"<a>"_s, u"<b>"_s, u"</b>"_s, u"<c>"_s}));
+        EXPECT_EQ(outcome.events, (QStringList {u"<a>"_s, u"<b>"_s, u"</b>"_s, u"<c>"_s}));
     }
 
     QByteArray deep;
@@ -198,7 +199,7 @@ TEST(WorkbookXmlReader, DocumentTypesAreRefusedAndOtherEncodingsGoToQt)
 
     outcome = read("<?xml version='1.0' encoding='ISO-8859-1'?><a>caf\xE9</a>", 3);
     EXPECT_TRUE(outcome.qtReader);
-    EXPECT_EQ(outcome.events, (QStringList{u"<a>"_s, u"T[caf\u00e9]"_s, u"</a>"_s}));
+    EXPECT_EQ(outcome.events, (QStringList {u"<a>"_s, u"T[caf\u00e9]"_s, u"</a>"_s}));
 
     // Through the Qt reader too, a document type ends reading before any entity expands.
     outcome = read("<?xml version='1.0' encoding='ISO-8859-1'?><!DOCTYPE a [<!ENTITY e 'EE'>]><a>&e;</a>");
@@ -209,8 +210,8 @@ TEST(WorkbookXmlReader, DocumentTypesAreRefusedAndOtherEncodingsGoToQt)
     // Entities that expand without end stop with a fault rather than fill memory.
     QByteArray laughs = "<!DOCTYPE a [<!ENTITY l0 'ha'>";
     for (int i = 1; i < 30; ++i)
-        laughs += "<!ENTITY l" + QByteArray::number(i) + " '&l" + QByteArray::number(i - 1) + ";&l" +
-                  QByteArray::number(i - 1) + ";'>";
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " '&l" + QByteArray::number(i - 1) + ";&l"
+            + QByteArray::number(i - 1) + ";'>";
     laughs += "]><a>&l29;</a>";
     outcome = read(laughs, 0, true);
     EXPECT_TRUE(outcome.failed);
@@ -223,7 +224,8 @@ TEST(WorkbookXmlReader, RepeatedNamesFoundInTagsWithManyAttributes)
     QByteArray names;
     for (int i = 0; i < count; ++i)
         names += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray extra;
         bool failed;
@@ -245,8 +247,9 @@ TEST(WorkbookXmlReader, RepeatedNamesFoundInTagsWithManyAttributes)
 
 TEST(WorkbookXmlReader, DamagedDocumentsGiveNestedEventsThenStop)
 {
-    test::Mutator mutator(611, {"<", ">", "/>", "</a>", "<b x='1'>", "<!--", "-->", "<![CDATA[", "]]>", "<?p ?>",
-                                "&amp;", "&#x", ";", "'", "=", "\xC3", "\xEF\xBB\xBF", "\r", "<!DOCTYPE a>"});
+    test::Mutator mutator(611,
+        {"<", ">", "/>", "</a>", "<b x='1'>", "<!--", "-->", "<![CDATA[", "]]>", "<?p ?>", "&amp;", "&#x", ";", "'",
+            "=", "\xC3", "\xEF\xBB\xBF", "\r", "<!DOCTYPE a>"});
     int finished = 0;
     for (int i = 0; i < 400; ++i) {
         const QByteArray document = mutator.mutated(wellFormed[i % std::size(wellFormed)]);

@@ -82,8 +82,8 @@ zip_int64_t generatedCallback(void *userdata, void *data, zip_uint64_t length, z
         delete source;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
         return -1;
     }
@@ -91,15 +91,16 @@ zip_int64_t generatedCallback(void *userdata, void *data, zip_uint64_t length, z
 
 QByteArray contentTypesXml(const QStringList &worksheets, bool hasSharedStrings)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-                     "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    QByteArray xml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
     for (const QString &sheet : worksheets)
-        xml += "<Override PartName=\"/" + sheet.toUtf8() +
-               "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        xml += "<Override PartName=\"/" + sheet.toUtf8()
+            + "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     if (hasSharedStrings)
         xml += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
                "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
@@ -121,8 +122,8 @@ QByteArray workbookXml(const QStringList &worksheets)
                      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
     for (int i = 0; i < worksheets.size(); ++i)
-        xml += "<sheet name=\"Feuille" + QByteArray::number(i + 1) + "\" sheetId=\"" + QByteArray::number(i + 1) +
-               "\" r:id=\"rId" + QByteArray::number(i + 1) + "\"/>";
+        xml += "<sheet name=\"Feuille" + QByteArray::number(i + 1) + "\" sheetId=\"" + QByteArray::number(i + 1)
+            + "\" r:id=\"rId" + QByteArray::number(i + 1) + "\"/>";
     return xml + "</sheets></workbook>";
 }
 
@@ -131,14 +132,14 @@ QByteArray workbookRelationshipsXml(const QStringList &worksheets, bool hasShare
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (int i = 0; i < worksheets.size(); ++i)
-        xml += "<Relationship Id=\"rId" + QByteArray::number(i + 1) +
-               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-               "Target=\"" +
-               worksheets.at(i).mid(3).toUtf8() + "\"/>";
+        xml += "<Relationship Id=\"rId" + QByteArray::number(i + 1)
+            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+              "Target=\""
+            + worksheets.at(i).mid(3).toUtf8() + "\"/>";
     if (hasSharedStrings)
-        xml += "<Relationship Id=\"rId" + QByteArray::number(worksheets.size() + 1) +
-               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-               "Target=\"sharedStrings.xml\"/>";
+        xml += "<Relationship Id=\"rId" + QByteArray::number(worksheets.size() + 1)
+            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+              "Target=\"sharedStrings.xml\"/>";
     return xml + "</Relationships>";
 }
 
@@ -205,8 +206,8 @@ XlsxBuilder &XlsxBuilder::entry(const QString &name, const QByteArray &bytes)
     return *this;
 }
 
-XlsxBuilder &XlsxBuilder::generatedEntry(const QString &name, const QByteArray &head, const QByteArray &unit,
-                                         qint64 count, const QByteArray &tail)
+XlsxBuilder &XlsxBuilder::generatedEntry(
+    const QString &name, const QByteArray &head, const QByteArray &unit, qint64 count, const QByteArray &tail)
 {
     Entry &entry = entryNamed(name);
     entry.head = head;
@@ -256,7 +257,7 @@ bool XlsxBuilder::write(const QString &path) const
     package(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsXml(worksheets, hasSharedStrings));
     entries.removeIf([this](const Entry &generated) {
         return std::any_of(m_entries.cbegin(), m_entries.cend(),
-                           [&generated](const Entry &given) { return given.name == generated.name; });
+            [&generated](const Entry &given) { return given.name == generated.name; });
     });
     entries += m_entries;
 
@@ -279,14 +280,15 @@ bool XlsxBuilder::write(const QString &path) const
                 delete generated;
         } else {
             // The entries outlive zip_close, so libzip may read the bytes in place.
-            source = zip_source_buffer(archive, entry.bytes.constData(), static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+            source
+                = zip_source_buffer(archive, entry.bytes.constData(), static_cast<zip_uint64_t>(entry.bytes.size()), 0);
         }
         if (!source) {
             ok = false;
             break;
         }
-        const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), source,
-                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index
+            = zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             ok = false;
@@ -315,16 +317,15 @@ QByteArray xmlEscaped(const QString &text)
 QByteArray worksheetDocumentXml(const QByteArray &sheetData)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-           sheetData + "</sheetData></worksheet>";
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        + sheetData + "</sheetData></worksheet>";
 }
 
 QByteArray sharedStringsDocumentXml(const QStringList &strings)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
-                     QByteArray::number(strings.size()) + "\" uniqueCount=\"" + QByteArray::number(strings.size()) +
-                     "\">";
+                     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\""
+        + QByteArray::number(strings.size()) + "\" uniqueCount=\"" + QByteArray::number(strings.size()) + "\">";
     for (const QString &text : strings)
         xml += "<si><t xml:space=\"preserve\">" + xmlEscaped(text) + "</t></si>";
     return xml + "</sst>";
@@ -402,8 +403,7 @@ XlsxBuilder planningWorkbook(const QList<QStringList> &rows)
 namespace {
 
 // Calls change(bytes, central record offset) for the entry's central directory record.
-template <typename Change>
-bool rewriteArchive(const QString &archivePath, const QString &entryName, Change &&change)
+template<typename Change> bool rewriteArchive(const QString &archivePath, const QString &entryName, Change &&change)
 {
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))

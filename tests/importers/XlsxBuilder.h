@@ -27,8 +27,8 @@ public:
     XlsxBuilder &entry(const QString &name, const QByteArray &bytes);
     // An entry produced while the archive is written, so a huge one costs no memory:
     // head, then unit repeated count times, then tail.
-    XlsxBuilder &generatedEntry(const QString &name, const QByteArray &head, const QByteArray &unit,
-                                qint64 count, const QByteArray &tail);
+    XlsxBuilder &generatedEntry(
+        const QString &name, const QByteArray &head, const QByteArray &unit, qint64 count, const QByteArray &tail);
     XlsxBuilder &withoutEntry(const QString &name);
     // The entry is written AES-encrypted with this password.
     XlsxBuilder &encrypt(const QString &name, const QByteArray &password);

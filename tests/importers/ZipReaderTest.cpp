@@ -60,11 +60,11 @@ TEST(ZipReader, StreamsLargeEntriesInChunksUpToTheBound)
     QByteArray gathered;
     int chunks = 0;
     EXPECT_EQ(reader.stream(u"big.bin"_s, content.size(),
-                            [&](QByteArrayView chunk) {
-                                gathered.append(chunk);
-                                ++chunks;
-                            }),
-              Status::ok);
+                  [&](QByteArrayView chunk) {
+                      gathered.append(chunk);
+                      ++chunks;
+                  }),
+        Status::ok);
     EXPECT_EQ(gathered, content);
     EXPECT_GT(chunks, 1);
 
@@ -86,7 +86,7 @@ TEST(ZipReader, NeverTrustsTheClaimedSize)
     qint64 delivered = 0;
     // The claim says 10 bytes; reading stops at the bound, not at the claim or the end.
     EXPECT_EQ(reader.stream(u"bomb.xml"_s, 64 * 1024, [&](QByteArrayView chunk) { delivered += chunk.size(); }),
-              Status::tooLarge);
+        Status::tooLarge);
     EXPECT_LE(delivered, 64 * 1024);
     // With room for all of it, the claim neither cuts the entry short nor sizes a buffer.
     QByteArray bytes;

@@ -35,7 +35,7 @@ protected:
         return QDateTime(QDate(2024, 7, 20), QTime(hour, minute, second, msec), Qt::LocalTime);
     }
 
-    test::ScopedTimeZone zone{"Europe/Paris"};
+    test::ScopedTimeZone zone {"Europe/Paris"};
     std::unique_ptr<ClockCountdownView> view = std::make_unique<ClockCountdownView>(colors.get());
 };
 
@@ -126,7 +126,8 @@ TEST_F(ClockCountdownViewTest, MessagesWithoutANextShow)
     EXPECT_TRUE(shown("noPlanningMessage"));
     EXPECT_FALSE(shown("noShowMessage"));
     EXPECT_EQ(label("noPlanningTitle")->text(), QStringLiteral("AUCUN PLANNING POUR LE MOMENT"));
-    EXPECT_EQ(label("noPlanningHint")->text(), QStringLiteral("Créez un festival puis importez ou ajoutez vos artistes"));
+    EXPECT_EQ(
+        label("noPlanningHint")->text(), QStringLiteral("Créez un festival puis importez ou ajoutez vos artistes"));
 }
 
 TEST_F(ClockCountdownViewTest, ShowColoursFollowTheStore)

@@ -48,7 +48,7 @@ protected:
         return artist;
     }
 
-    test::ScopedTimeZone zone{"Europe/Paris"};
+    test::ScopedTimeZone zone {"Europe/Paris"};
     QDateTime now = QDateTime(QDate(2024, 7, 20), QTime(20, 0), Qt::LocalTime);
     FestivalProject project;
     std::unique_ptr<MissionControlView> view;
@@ -142,8 +142,8 @@ TEST_F(MissionControlViewTest, TourRunsOverTheViewFromEachStart)
     EXPECT_EQ(overlay->counterLabel()->text(), QStringLiteral("ÉTAPE 1/7"));
     // Step 1 points at the header's logo column, in the view's coordinates.
     QWidget *identity = view->header()->festivalLogoZone()->parentWidget();
-    EXPECT_EQ(overlay->currentTarget(), std::optional(QRect(identity->mapTo(view.get(), QPoint(0, 0)),
-                                                            identity->size())));
+    EXPECT_EQ(
+        overlay->currentTarget(), std::optional(QRect(identity->mapTo(view.get(), QPoint(0, 0)), identity->size())));
 
     for (int i = 0; i < 3; ++i)
         overlay->nextButton()->click();

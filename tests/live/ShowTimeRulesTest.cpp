@@ -53,7 +53,7 @@ QString nameOf(const std::optional<Artist> &artist)
 class ShowTimeRulesTest : public ::testing::Test
 {
 protected:
-    test::ScopedTimeZone zone{"Europe/Paris"};
+    test::ScopedTimeZone zone {"Europe/Paris"};
 };
 
 } // namespace
@@ -151,7 +151,7 @@ TEST_F(ShowTimeRulesTest, NotBeforeMovesAnEarlierEndOneDay)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(describe(parseShowTime(QString::fromLatin1(c.end), local(c.now), local(c.notBefore))),
-                  describe(local(c.expected)))
+            describe(local(c.expected)))
             << c.end << " not before " << c.notBefore;
     }
     EXPECT_FALSE(parseShowTime(QStringLiteral("—"), local("2024-07-20 12:00"), local("2024-07-20 20:00")));
@@ -186,7 +186,7 @@ TEST_F(ShowTimeRulesTest, DaylightSavingChanges)
     }
     // An end moved over the change keeps its wall-clock time.
     EXPECT_EQ(describe(parseShowTime(QStringLiteral("22:00"), local("2024-03-30 12:00"), local("2024-03-30 23:00"))),
-              describe(utc("2024-03-31 20:00")));
+        describe(utc("2024-03-31 20:00")));
     // The countdown counts real time, not wall-clock difference.
     EXPECT_EQ(countdownText(local("2024-03-31 01:30"), QStringLiteral("03:30")), QStringLiteral("01:00:00"));
     EXPECT_EQ(countdownText(local("2024-10-27 01:30"), QStringLiteral("03:00")), QStringLiteral("02:30:00"));
@@ -235,14 +235,14 @@ TEST_F(ShowTimeRulesTest, CurrentAndNextArtist)
         {"missing end", {noEnd}, "2024-07-20 21:30", "<none>", "<none>"},
         {"missing end, ahead", {noEnd}, "2024-07-20 20:30", "<none>", "NoEnd"},
         {"missing start", {noStart}, "2024-07-20 22:00", "<none>", "<none>"},
-        {"overlap: first listed", {show("A", "20:00", "23:00"), show("B", "21:00", "22:00")}, "2024-07-20 21:30",
-         "A", "<none>"},
-        {"same start: first listed", {show("A", "22:00", "23:00"), show("B", "22:00", "23:00")},
-         "2024-07-20 21:30", "<none>", "A"},
+        {"overlap: first listed", {show("A", "20:00", "23:00"), show("B", "21:00", "22:00")}, "2024-07-20 21:30", "A",
+            "<none>"},
+        {"same start: first listed", {show("A", "22:00", "23:00"), show("B", "22:00", "23:00")}, "2024-07-20 21:30",
+            "<none>", "A"},
         {"earliest start wins", {show("Late", "23:00", "23:30"), show("Soon", "21:45", "22:00"), afterMidnight},
-         "2024-07-20 21:30", "<none>", "Soon"},
-        {"evening before the morning", {afterMidnight, show("Closing", "23:50", "00:20")}, "2024-07-20 21:30",
-         "<none>", "Closing"},
+            "2024-07-20 21:30", "<none>", "Soon"},
+        {"evening before the morning", {afterMidnight, show("Closing", "23:50", "00:20")}, "2024-07-20 21:30", "<none>",
+            "Closing"},
         {"no candidates", {}, "2024-07-20 21:30", "<none>", "<none>"},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,5 @@
-#include "app/TextStyles.h"
 #include "live/ShrinkingLabel.h"
+#include "app/TextStyles.h"
 
 #include <gtest/gtest.h>
 

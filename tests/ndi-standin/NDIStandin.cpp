@@ -55,8 +55,8 @@ struct ExtraSource
 
 struct State
 {
-    std::array<int, standinCallKinds> calls{};
-    std::array<bool, standinFailureKinds> failures{};
+    std::array<int, standinCallKinds> calls {};
+    std::array<bool, standinFailureKinds> failures {};
     int initializedDepth = 0;
     std::vector<std::unique_ptr<Sender>> senders;
     std::vector<std::unique_ptr<Finder>> finders;
@@ -66,11 +66,11 @@ struct State
     std::vector<StandinFrame> frames;
     std::shared_ptr<const Picture> lastPicture;
     bool hasSendSettings = false;
-    StandinSendSettings sendSettings{};
+    StandinSendSettings sendSettings {};
     bool hasFindSettings = false;
-    StandinFindSettings findSettings{};
+    StandinFindSettings findSettings {};
     bool hasRecvSettings = false;
-    StandinRecvSettings recvSettings{};
+    StandinRecvSettings recvSettings {};
     std::uint32_t lastWaitTimeoutMs = 0;
     std::uint32_t lastCaptureTimeoutMs = 0;
 };
@@ -88,8 +88,7 @@ void copyText(char (&out)[standinTextCapacity], const char *text)
         std::strncpy(out, text, standinTextCapacity - 1);
 }
 
-template<typename T>
-T *findLive(std::vector<std::unique_ptr<T>> &list, void *handle)
+template<typename T> T *findLive(std::vector<std::unique_ptr<T>> &list, void *handle)
 {
     for (const auto &item : list) {
         if (item.get() == handle)
@@ -98,11 +97,10 @@ T *findLive(std::vector<std::unique_ptr<T>> &list, void *handle)
     return nullptr;
 }
 
-template<typename T>
-void eraseLive(std::vector<std::unique_ptr<T>> &list, void *handle)
+template<typename T> void eraseLive(std::vector<std::unique_ptr<T>> &list, void *handle)
 {
     list.erase(std::remove_if(list.begin(), list.end(), [handle](const auto &item) { return item.get() == handle; }),
-               list.end());
+        list.end());
 }
 
 std::int64_t nowNs()
@@ -173,7 +171,7 @@ STANDIN_EXPORT void NDIlib_send_send_video_v2(NDIlib_send_instance_t instance, c
     Sender *sender = findLive(s.senders, instance);
     if (!sender || !video)
         return;
-    StandinFrame record{};
+    StandinFrame record {};
     copyText(record.senderName, sender->name.c_str());
     record.xres = video->xres;
     record.yres = video->yres;
@@ -234,8 +232,8 @@ STANDIN_EXPORT bool NDIlib_find_wait_for_sources(NDIlib_find_instance_t finder, 
     return findLive(s.finders, finder) != nullptr;
 }
 
-STANDIN_EXPORT const NDIlib_source_t *NDIlib_find_get_current_sources(NDIlib_find_instance_t instance,
-                                                                       std::uint32_t *count)
+STANDIN_EXPORT const NDIlib_source_t *NDIlib_find_get_current_sources(
+    NDIlib_find_instance_t instance, std::uint32_t *count)
 {
     State &s = state();
     ++s.calls[standinFindGetSources];
@@ -291,8 +289,7 @@ STANDIN_EXPORT void NDIlib_recv_destroy(NDIlib_recv_instance_t receiver)
 }
 
 STANDIN_EXPORT NDIlib_frame_type NDIlib_recv_capture_v2(NDIlib_recv_instance_t instance, NDIlib_video_frame_v2_t *video,
-                                                        NDIlib_audio_frame_v2_t *, NDIlib_metadata_frame_t *,
-                                                        std::uint32_t timeoutMs)
+    NDIlib_audio_frame_v2_t *, NDIlib_metadata_frame_t *, std::uint32_t timeoutMs)
 {
     // Returns at once when nothing new was sent, as a timeout that passed.
     State &s = state();
@@ -309,7 +306,7 @@ STANDIN_EXPORT NDIlib_frame_type NDIlib_recv_capture_v2(NDIlib_recv_instance_t i
         std::memcpy(pixels, picture.pixels.data(), picture.pixels.size());
         s.heldFrames.push_back(pixels);
         receiver->seenSerial = sender->serial;
-        *video = NDIlib_video_frame_v2_t{};
+        *video = NDIlib_video_frame_v2_t {};
         video->xres = picture.width;
         video->yres = picture.height;
         video->FourCC = NDIlib_FourCC_video_type_BGRA;
@@ -332,7 +329,7 @@ STANDIN_EXPORT void NDIlib_recv_free_video_v2(NDIlib_recv_instance_t instance, c
     const auto held = std::find(s.heldFrames.begin(), s.heldFrames.end(), video->p_data);
     if (held == s.heldFrames.end())
         return;
-    delete[] *held;
+    delete[] * held;
     s.heldFrames.erase(held);
 }
 
@@ -360,7 +357,7 @@ void controlReset()
     State &s = state();
     for (std::uint8_t *pixels : s.heldFrames)
         delete[] pixels;
-    s = State{};
+    s = State {};
 }
 
 void controlSetFailure(StandinFailure failure, bool fails)
@@ -374,8 +371,7 @@ int controlCallCount(StandinCall call)
     return call >= 0 && call < standinCallKinds ? state().calls[call] : 0;
 }
 
-template<typename T>
-bool copyRecord(bool has, const T &record, T *out)
+template<typename T> bool copyRecord(bool has, const T &record, T *out)
 {
     if (!has || !out)
         return false;

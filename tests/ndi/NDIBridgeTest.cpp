@@ -40,7 +40,7 @@ TEST_F(NDIBridge, SenderGetsFixedSettingsAndFrameDescription)
     ASSERT_TRUE(ndi_bridge_initialize());
     void *sender = ndi_bridge_send_create("Régie Scène A");
     ASSERT_NE(sender, nullptr);
-    StandinSendSettings settings{};
+    StandinSendSettings settings {};
     ASSERT_TRUE(standin().lastSendSettings(&settings));
     EXPECT_STREQ(settings.name, "Régie Scène A");
     EXPECT_TRUE(settings.groupsNull);
@@ -50,7 +50,7 @@ TEST_F(NDIBridge, SenderGetsFixedSettingsAndFrameDescription)
     const std::vector<std::uint8_t> pixels = patternFrame(1080, 7680);
     ndi_bridge_send_video_bgra(sender, pixels.data(), 1920, 1080, 7680, 50, 1);
     ASSERT_EQ(standin().frameCount(), 1);
-    StandinFrame frame{};
+    StandinFrame frame {};
     ASSERT_TRUE(standin().frame(0, &frame));
     EXPECT_STREQ(frame.senderName, "Régie Scène A");
     EXPECT_EQ(frame.xres, 1920);
@@ -91,8 +91,11 @@ TEST_F(NDIBridge, UnsendableFramesAreDropped)
         int height;
     };
     const Case cases[] = {
-        {"null sender", nullptr, pixels, 2, 2}, {"null data", sender, nullptr, 2, 2}, {"width 0", sender, pixels, 0, 2},
-        {"height 0", sender, pixels, 2, 0},     {"negative width", sender, pixels, -2, 2},
+        {"null sender", nullptr, pixels, 2, 2},
+        {"null data", sender, nullptr, 2, 2},
+        {"width 0", sender, pixels, 0, 2},
+        {"height 0", sender, pixels, 2, 0},
+        {"negative width", sender, pixels, -2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +115,7 @@ TEST_F(NDIBridge, SourceListFollowsTheFinder)
     standin().addSource("RÉGIE (Caméra 2)", "10.0.0.9:5961");
     void *finder = ndi_bridge_find_create();
     ASSERT_NE(finder, nullptr);
-    StandinFindSettings findSettings{};
+    StandinFindSettings findSettings {};
     ASSERT_TRUE(standin().lastFindSettings(&findSettings));
     EXPECT_TRUE(findSettings.showLocalSources);
     EXPECT_TRUE(findSettings.groupsNull);
@@ -158,7 +161,7 @@ TEST_F(NDIBridge, ReceiverGetsTheFramesOfASenderInTheSameProcess)
     ASSERT_EQ(ndi_bridge_find_sources(finder), 1);
     void *receiver = ndi_bridge_recv_create(0);
     ASSERT_NE(receiver, nullptr);
-    StandinRecvSettings settings{};
+    StandinRecvSettings settings {};
     ASSERT_TRUE(standin().lastRecvSettings(&settings));
     EXPECT_STREQ(settings.sourceName, "Scenovo LIVE");
     EXPECT_STREQ(settings.sourceAddress, "127.0.0.1:5960");

@@ -12,10 +12,10 @@ namespace {
 
 TEST(NDIConfiguration, RawValuesAndCaseOrder)
 {
-    EXPECT_EQ(allNDISources(), (QList<NDISource>{NDISource::live, NDISource::planning, NDISource::dashboard}));
-    EXPECT_EQ(allNDIResolutions(), (QList<NDIResolution>{NDIResolution::hd, NDIResolution::uhd}));
-    EXPECT_EQ(allNDIFrameRates(), (QList<NDIFrameRate>{NDIFrameRate::fps25, NDIFrameRate::fps30, NDIFrameRate::fps50,
-                                                      NDIFrameRate::fps60}));
+    EXPECT_EQ(allNDISources(), (QList<NDISource> {NDISource::live, NDISource::planning, NDISource::dashboard}));
+    EXPECT_EQ(allNDIResolutions(), (QList<NDIResolution> {NDIResolution::hd, NDIResolution::uhd}));
+    EXPECT_EQ(allNDIFrameRates(),
+        (QList<NDIFrameRate> {NDIFrameRate::fps25, NDIFrameRate::fps30, NDIFrameRate::fps50, NDIFrameRate::fps60}));
     EXPECT_EQ(rawValue(NDISource::live), QStringLiteral("Fenêtre LIVE"));
     EXPECT_EQ(rawValue(NDISource::planning), QStringLiteral("Planning"));
     EXPECT_EQ(rawValue(NDISource::dashboard), QStringLiteral("Mission Control"));
@@ -66,7 +66,7 @@ TEST(NDIConfiguration, RoundTripKeepsTheNameAsTyped)
     for (NDIFrameRate rate : allNDIFrameRates()) {
         for (NDIResolution resolution : allNDIResolutions()) {
             for (NDISource source : allNDISources()) {
-                const NDIConfiguration configuration{QStringLiteral("  Régie « A »\n"), rate, resolution, source};
+                const NDIConfiguration configuration {QStringLiteral("  Régie « A »\n"), rate, resolution, source};
                 EXPECT_EQ(NDIConfiguration::fromJson(configuration.toJson()), configuration);
             }
         }
@@ -77,11 +77,11 @@ TEST(NDIConfiguration, ReadingNeedsAllFourKnownMembers)
 {
     const QByteArray example = "{\"streamName\":\"Scenovo LIVE\",\"frameRate\":50,\"resolution\":\"1920 × 1080\","
                                "\"source\":\"Fenêtre LIVE\"}";
-    EXPECT_EQ(NDIConfiguration::fromJson(example), NDIConfiguration{});
+    EXPECT_EQ(NDIConfiguration::fromJson(example), NDIConfiguration {});
     const QByteArray withExtra = "{\"source\":\"Planning\",\"extra\":[1,2],\"resolution\":\"3840 × 2160\","
                                  "\"frameRate\":60.0,\"streamName\":\"\"}";
     EXPECT_EQ(NDIConfiguration::fromJson(withExtra),
-              (NDIConfiguration{QString(), NDIFrameRate::fps60, NDIResolution::uhd, NDISource::planning}));
+        (NDIConfiguration {QString(), NDIFrameRate::fps60, NDIResolution::uhd, NDISource::planning}));
 
     const struct
     {
@@ -91,14 +91,19 @@ TEST(NDIConfiguration, ReadingNeedsAllFourKnownMembers)
         {"not JSON", "streamName=Scenovo"},
         {"empty", ""},
         {"array", "[\"Scenovo LIVE\",50]"},
-        {"frame rate 24", "{\"streamName\":\"A\",\"frameRate\":24,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
-        {"frame rate 50.5", "{\"streamName\":\"A\",\"frameRate\":50.5,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
-        {"frame rate as text", "{\"streamName\":\"A\",\"frameRate\":\"50\",\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
+        {"frame rate 24",
+            "{\"streamName\":\"A\",\"frameRate\":24,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
+        {"frame rate 50.5",
+            "{\"streamName\":\"A\",\"frameRate\":50.5,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
+        {"frame rate as text",
+            "{\"streamName\":\"A\",\"frameRate\":\"50\",\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
         {"no source", "{\"streamName\":\"A\",\"frameRate\":50,\"resolution\":\"1920 × 1080\"}"},
         {"no name", "{\"frameRate\":50,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
         {"name not text", "{\"streamName\":7,\"frameRate\":50,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}"},
-        {"unknown resolution", "{\"streamName\":\"A\",\"frameRate\":50,\"resolution\":\"1920x1080\",\"source\":\"Planning\"}"},
-        {"unknown source", "{\"streamName\":\"A\",\"frameRate\":50,\"resolution\":\"1920 × 1080\",\"source\":\"planning\"}"},
+        {"unknown resolution",
+            "{\"streamName\":\"A\",\"frameRate\":50,\"resolution\":\"1920x1080\",\"source\":\"Planning\"}"},
+        {"unknown source",
+            "{\"streamName\":\"A\",\"frameRate\":50,\"resolution\":\"1920 × 1080\",\"source\":\"planning\"}"},
     };
     for (const auto &c : bad) {
         SCOPED_TRACE(c.name);
@@ -110,15 +115,17 @@ TEST(NDIConfiguration, LoadFallsBackToTheDefaultAndWritesNothing)
 {
     test::clearSettings();
     Settings settings;
-    EXPECT_EQ(loadNDIConfiguration(settings), NDIConfiguration{});
+    EXPECT_EQ(loadNDIConfiguration(settings), NDIConfiguration {});
     EXPECT_FALSE(settings.contains(ndiConfigurationKey));
 
-    const QByteArray bad = "{\"streamName\":\"A\",\"frameRate\":24,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}";
+    const QByteArray bad
+        = "{\"streamName\":\"A\",\"frameRate\":24,\"resolution\":\"1920 × 1080\",\"source\":\"Planning\"}";
     settings.setValue(ndiConfigurationKey, bad);
-    EXPECT_EQ(loadNDIConfiguration(settings), NDIConfiguration{});
+    EXPECT_EQ(loadNDIConfiguration(settings), NDIConfiguration {});
     EXPECT_EQ(settings.value(ndiConfigurationKey).toByteArray(), bad);
 
-    const NDIConfiguration stored{QStringLiteral("Plateau"), NDIFrameRate::fps25, NDIResolution::uhd, NDISource::dashboard};
+    const NDIConfiguration stored {
+        QStringLiteral("Plateau"), NDIFrameRate::fps25, NDIResolution::uhd, NDISource::dashboard};
     settings.setValue(ndiConfigurationKey, stored.toJson());
     EXPECT_EQ(loadNDIConfiguration(settings), stored);
     test::clearSettings();

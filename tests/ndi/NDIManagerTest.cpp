@@ -28,8 +28,7 @@ class FakeEngine : public NDIEngine
 public:
     explicit FakeEngine(bool available)
         : available(available)
-    {
-    }
+    { }
 
     bool isAvailable() const override { return available; }
     bool isPreview() const override { return true; }
@@ -91,20 +90,21 @@ TEST_F(NDIManagerTest, FirstStatusFollowsTheEngineAndNothingIsSaved)
     EXPECT_EQ(withoutEngine.status(), Status::unavailable());
     withoutEngine.stopNDI();
     EXPECT_EQ(withoutEngine.status(), Status::unavailable());
-    EXPECT_EQ(withoutEngine.configuration(), NDIConfiguration{});
+    EXPECT_EQ(withoutEngine.configuration(), NDIConfiguration {});
     EXPECT_EQ(withoutEngine.defaultsKey(), QStringLiteral("kvx.ndi.configuration"));
     EXPECT_FALSE(settings.contains(ndiConfigurationKey));
 }
 
 TEST_F(NDIManagerTest, ConstructorReadsTheStoredConfiguration)
 {
-    const NDIConfiguration stored{QStringLiteral(" Écran "), NDIFrameRate::fps30, NDIResolution::uhd, NDISource::planning};
+    const NDIConfiguration stored {
+        QStringLiteral(" Écran "), NDIFrameRate::fps30, NDIResolution::uhd, NDISource::planning};
     settings.setValue(ndiConfigurationKey, stored.toJson());
     EXPECT_EQ(makeManager(true)->configuration(), stored);
 
     const QByteArray withoutSource = "{\"streamName\":\"A\",\"frameRate\":30,\"resolution\":\"1920 × 1080\"}";
     settings.setValue(ndiConfigurationKey, withoutSource);
-    EXPECT_EQ(makeManager(true)->configuration(), NDIConfiguration{});
+    EXPECT_EQ(makeManager(true)->configuration(), NDIConfiguration {});
     // The unreadable value stays until the next save replaces it.
     EXPECT_EQ(settings.value(ndiConfigurationKey).toByteArray(), withoutSource);
 }
@@ -114,11 +114,12 @@ TEST_F(NDIManagerTest, WholeConfigurationNotifiesOnlyARealChangeButAlwaysSaves)
     auto manager = makeManager(true);
     QSignalSpy changed(manager.get(), &NDIManager::configurationChanged);
 
-    manager->setConfiguration(NDIConfiguration{});
+    manager->setConfiguration(NDIConfiguration {});
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(storedConfiguration(), NDIConfiguration{});
+    EXPECT_EQ(storedConfiguration(), NDIConfiguration {});
 
-    const NDIConfiguration next{QStringLiteral("Plateau B"), NDIFrameRate::fps60, NDIResolution::hd, NDISource::dashboard};
+    const NDIConfiguration next {
+        QStringLiteral("Plateau B"), NDIFrameRate::fps60, NDIResolution::hd, NDISource::dashboard};
     manager->setConfiguration(next);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(manager->configuration(), next);
@@ -162,8 +163,8 @@ struct StatusRecorder
 {
     explicit StatusRecorder(NDIManager &manager)
     {
-        QObject::connect(&manager, &NDIManager::statusChanged, &manager,
-                         [this, &manager] { seen.append(manager.status()); });
+        QObject::connect(
+            &manager, &NDIManager::statusChanged, &manager, [this, &manager] { seen.append(manager.status()); });
     }
     QList<Status> seen;
 };
@@ -177,7 +178,7 @@ TEST_F(NDIManagerTest, StartGoesThroughStartingToRunning)
     EXPECT_EQ(fake->starts, 1);
     EXPECT_EQ(fake->started->streamName, QStringLiteral("Plateau"));
     EXPECT_EQ(fake->statusDuringStart, Status::starting());
-    EXPECT_EQ(recorder.seen, (QList<Status>{Status::starting(), Status::running()}));
+    EXPECT_EQ(recorder.seen, (QList<Status> {Status::starting(), Status::running()}));
     EXPECT_EQ(manager->statusText(), QStringLiteral("NDI actif"));
 
     // A start while running restarts through the engine.
@@ -197,7 +198,7 @@ TEST_F(NDIManagerTest, FailedStartCarriesTheEngineMessageUntilTheNextStop)
     fake->failure = QStringLiteral("Le nom du flux NDI ne peut pas être vide.");
     StatusRecorder recorder(*manager);
     manager->startNDI();
-    EXPECT_EQ(recorder.seen, (QList<Status>{Status::starting(), Status::failed(*fake->failure)}));
+    EXPECT_EQ(recorder.seen, (QList<Status> {Status::starting(), Status::failed(*fake->failure)}));
     EXPECT_EQ(manager->statusText(), QStringLiteral("Erreur : Le nom du flux NDI ne peut pas être vide."));
     manager->stopNDI();
     EXPECT_EQ(fake->stops, 1);
@@ -247,7 +248,7 @@ TEST(NDIManagerStatus, EqualityAndTexts)
         {std::nullopt, true, false, QStringLiteral("NDI arrêté")},
         {std::nullopt, true, true, QStringLiteral("NDI actif")},
         {QStringLiteral("Le SDK NDI n’a pas pu être initialisé."), true, true,
-         QStringLiteral("Erreur : Le SDK NDI n’a pas pu être initialisé.")},
+            QStringLiteral("Erreur : Le SDK NDI n’a pas pu être initialisé.")},
     };
     for (const Case &c : cases) {
         auto engine = std::make_unique<FakeEngine>(c.available);

@@ -31,21 +31,22 @@ QStringList usualNames(const QString &folder)
 {
     const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     return {prefix + QStringLiteral("libndi.so.6"), prefix + QStringLiteral("libndi.so.5"),
-            prefix + QStringLiteral("libndi.so")};
+        prefix + QStringLiteral("libndi.so")};
 }
 
 TEST(NDIRuntimeCandidates, SearchOrderNeverReachesTheWorkingFolder)
 {
-    const QStringList program = usualNames(QStringLiteral("/opt/scenovo/bin")) + usualNames(QStringLiteral("/opt/scenovo/lib/scenovo"));
+    const QStringList program
+        = usualNames(QStringLiteral("/opt/scenovo/bin")) + usualNames(QStringLiteral("/opt/scenovo/lib/scenovo"));
     const CandidateCase cases[] = {
         {"absolute environment path first", QStringLiteral("/srv/ndi/libndi.so.6"), QStringLiteral("/opt/scenovo/bin"),
-         QStringList{QStringLiteral("/srv/ndi/libndi.so.6")} + program + usualNames({})},
+            QStringList {QStringLiteral("/srv/ndi/libndi.so.6")} + program + usualNames({})},
         {"environment path is cleaned", QStringLiteral("/srv/x/../ndi//libndi.so"), QStringLiteral("/opt/scenovo/bin"),
-         QStringList{QStringLiteral("/srv/ndi/libndi.so")} + program + usualNames({})},
+            QStringList {QStringLiteral("/srv/ndi/libndi.so")} + program + usualNames({})},
         {"relative environment path refused", QStringLiteral("ndi/libndi.so"), QStringLiteral("/opt/scenovo/bin"),
-         program + usualNames({})},
+            program + usualNames({})},
         {"bare environment name refused", QStringLiteral("libndi.so"), QStringLiteral("/opt/scenovo/bin"),
-         program + usualNames({})},
+            program + usualNames({})},
         {"no environment value", QString(), QStringLiteral("/opt/scenovo/bin"), program + usualNames({})},
         {"no program folder", QString(), QString(), usualNames({})},
         {"relative program folder skipped", QString(), QStringLiteral("bin"), usualNames({})},
@@ -56,7 +57,8 @@ TEST(NDIRuntimeCandidates, SearchOrderNeverReachesTheWorkingFolder)
         EXPECT_EQ(candidates, c.expected);
         // A name with a folder part that is not absolute would be looked up from the working folder.
         for (const QString &candidate : candidates)
-            EXPECT_TRUE(QDir::isAbsolutePath(candidate) || !candidate.contains(QLatin1Char('/'))) << candidate.toStdString();
+            EXPECT_TRUE(QDir::isAbsolutePath(candidate) || !candidate.contains(QLatin1Char('/')))
+                << candidate.toStdString();
     }
 }
 
@@ -146,8 +148,8 @@ TEST_F(NDIRuntimeMissing, LibraryMissingOneEntryPointCountsAsAbsentAndIsNeverCal
 
 TEST_F(NDIRuntimeMissing, FirstCompleteCandidateWins)
 {
-    EXPECT_TRUE(loadNDIRuntimeFrom({QStringLiteral("/nonexistent/libndi.so"), test::incompleteStandinLibraryPath(),
-                                    test::standinLibraryPath()}));
+    EXPECT_TRUE(loadNDIRuntimeFrom(
+        {QStringLiteral("/nonexistent/libndi.so"), test::incompleteStandinLibraryPath(), test::standinLibraryPath()}));
     EXPECT_EQ(ndiRuntimePath(), test::standinLibraryPath());
     EXPECT_NE(ndi_bridge_version(), nullptr);
     EXPECT_FALSE(loadNDIRuntimeFrom({}));

@@ -87,7 +87,7 @@ protected:
 
     StandinFrame lastFrame() const
     {
-        StandinFrame frame{};
+        StandinFrame frame {};
         EXPECT_TRUE(standin().frame(standin().frameCount() - 1, &frame));
         return frame;
     }
@@ -145,7 +145,7 @@ TEST_F(NDISDKEngineTest, FirstFrameFitsThePaddedWindowOnGreyBands)
     configuration.streamName = QStringLiteral("  Scène A \n");
     ASSERT_EQ(engine.startSender(configuration), std::nullopt);
 
-    StandinSendSettings sendSettings{};
+    StandinSendSettings sendSettings {};
     ASSERT_TRUE(standin().lastSendSettings(&sendSettings));
     EXPECT_STREQ(sendSettings.name, "Scène A");
     EXPECT_EQ(engine.configuration()->streamName, configuration.streamName);
@@ -263,7 +263,8 @@ TEST_F(NDISDKEngineTest, StartFailuresReleaseWhatTheyTook)
         const char *message;
     } closed[] = {
         {NDISource::planning, "Ouvre d\u2019abord la source \u00AB Planning \u00BB avant de d\u00E9marrer NDI."},
-        {NDISource::dashboard, "Ouvre d\u2019abord la source \u00AB Mission Control \u00BB avant de d\u00E9marrer NDI."},
+        {NDISource::dashboard,
+            "Ouvre d\u2019abord la source \u00AB Mission Control \u00BB avant de d\u00E9marrer NDI."},
     };
     for (const auto &c : closed) {
         const std::optional<NDISDKError> error = engine.startSender(config(c.source));
@@ -273,7 +274,7 @@ TEST_F(NDISDKEngineTest, StartFailuresReleaseWhatTheyTook)
     }
     live->hide();
     EXPECT_EQ(engine.startSender(config())->message(),
-              QStringLiteral("Ouvre d’abord la source « Fenêtre LIVE » avant de démarrer NDI."));
+        QStringLiteral("Ouvre d’abord la source « Fenêtre LIVE » avant de démarrer NDI."));
     EXPECT_EQ(calls(standinInitialize), 0);
     expectIdle(engine);
     live->show();
@@ -311,7 +312,7 @@ TEST_F(NDISDKEngineTest, TimedFramesFollowTheWindowAndStopWithTheSender)
     ASSERT_EQ(engine.startSender(configuration), std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(standin().frameCount() >= 4, 5000);
     for (int i = 0; i < standin().frameCount(); ++i) {
-        StandinFrame frame{};
+        StandinFrame frame {};
         ASSERT_TRUE(standin().frame(i, &frame));
         EXPECT_EQ(frame.frameRateN, 60);
         EXPECT_STREQ(frame.senderName, "Scenovo LIVE");

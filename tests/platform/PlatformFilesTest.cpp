@@ -77,9 +77,9 @@ TEST(ZipWriter, WritesFoldersFilesAndUtf8Names)
     QStringList names;
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
         names << QString::fromUtf8(zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("festival.json"), QStringLiteral("Documents/"),
-                                  QStringLiteral("Documents/\u00C9t\u00E9/"),
-                                  QStringLiteral("Documents/\u00C9t\u00E9/source.bin")}));
+    EXPECT_EQ(names,
+        (QStringList {QStringLiteral("festival.json"), QStringLiteral("Documents/"),
+            QStringLiteral("Documents/\u00C9t\u00E9/"), QStringLiteral("Documents/\u00C9t\u00E9/source.bin")}));
     zip_stat_t st;
     ASSERT_EQ(zip_stat_index(za, 3, 0, &st), 0);
     EXPECT_EQ(st.size, 100000u);

@@ -14,13 +14,14 @@ TEST(CanonicalText, EquivalentFormsCompareAndHashEqual)
     EXPECT_EQ(canonicalHash(precomposed), canonicalHash(decomposed));
     EXPECT_FALSE(canonicallyEqual(precomposed, QStringLiteral("Cafe")));
     EXPECT_FALSE(canonicallyEqual(QStringLiteral("cafe"), QStringLiteral("Cafe")));
-    EXPECT_TRUE(canonicallyEqual(QStringList{precomposed}, QStringList{decomposed}));
-    EXPECT_FALSE(canonicallyEqual(QStringList{precomposed}, QStringList{precomposed, precomposed}));
+    EXPECT_TRUE(canonicallyEqual(QStringList {precomposed}, QStringList {decomposed}));
+    EXPECT_FALSE(canonicallyEqual(QStringList {precomposed}, QStringList {precomposed, precomposed}));
 }
 
 TEST(Folding, FoldsCaseAndDiacritics)
 {
-    const struct {
+    const struct
+    {
         const char16_t *input;
         const char16_t *expected;
     } cases[] = {
@@ -39,7 +40,8 @@ TEST(Folding, FoldsCaseAndDiacritics)
 
 TEST(StrictInteger, AcceptsOnlySignAndAsciiDigits)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<int> expected;
     } cases[] = {

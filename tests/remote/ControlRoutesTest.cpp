@@ -12,7 +12,7 @@ namespace scenovo {
 namespace {
 
 Artist makeArtist(const QString &name, const QString &stage, const QString &start, const QString &end,
-                  const std::optional<QUuid> &day = std::nullopt)
+    const std::optional<QUuid> &day = std::nullopt)
 {
     Artist artist;
     artist.id = QUuid::createUuid();
@@ -34,8 +34,8 @@ class ControlRoutes : public ::testing::Test
 protected:
     ControlRoutes()
     {
-        const QList<QString> dayNames = {QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
-                                         QStringLiteral("Dimanche")};
+        const QList<QString> dayNames
+            = {QStringLiteral("Vendredi"), QStringLiteral("Samedi"), QStringLiteral("Dimanche")};
         for (const QString &name : dayNames)
             project.profile.days.append({QUuid::createUuid(), name, 0.0});
         project.id = QUuid::createUuid();
@@ -74,7 +74,7 @@ protected:
     test::TempStoreFolder folder;
     // Each store operation is a second after the last, so every change is its own undo step.
     qint64 monotonicNanoseconds = 0;
-    FestivalStore store{folder.path(), systemWallClock(), [this] { return monotonicNanoseconds += 1'000'000'000; }};
+    FestivalStore store {folder.path(), systemWallClock(), [this] { return monotonicNanoseconds += 1'000'000'000; }};
     NotificationHub hub;
     FestivalProject project;
     const WallClock fixedClock = [] { return at(10, 21, 0); };
@@ -92,48 +92,46 @@ TEST_F(ControlRoutes, StatusFollowsTheFestivalNight)
         const char *next;
     };
     const Case cases[] = {
-        {"show across midnight, before midnight",
-         {makeArtist("Late", "MAIN STAGE", "23:00", "01:00", day)}, at(10, 23, 30),
-         R"({"name":"Late","stage":"MAIN STAGE","start":"23:00","end":"01:00"})", "null"},
-        {"show across midnight, after midnight",
-         {makeArtist("Late", "MAIN STAGE", "23:00", "01:00", day)}, at(11, 0, 30),
-         R"({"name":"Late","stage":"MAIN STAGE","start":"23:00","end":"01:00"})", "null"},
-        {"show after midnight is next in the evening",
-         {makeArtist("Night", "CLUB", "01:00", "02:00", day)}, at(10, 23, 30), "null",
-         R"({"name":"Night","stage":"CLUB","start":"01:00","end":"02:00"})"},
+        {"show across midnight, before midnight", {makeArtist("Late", "MAIN STAGE", "23:00", "01:00", day)},
+            at(10, 23, 30), R"({"name":"Late","stage":"MAIN STAGE","start":"23:00","end":"01:00"})", "null"},
+        {"show across midnight, after midnight", {makeArtist("Late", "MAIN STAGE", "23:00", "01:00", day)},
+            at(11, 0, 30), R"({"name":"Late","stage":"MAIN STAGE","start":"23:00","end":"01:00"})", "null"},
+        {"show after midnight is next in the evening", {makeArtist("Night", "CLUB", "01:00", "02:00", day)},
+            at(10, 23, 30), "null", R"({"name":"Night","stage":"CLUB","start":"01:00","end":"02:00"})"},
         {"start is inclusive, end exclusive",
-         {makeArtist("A", "CLUB", "21:00", "22:30", day), makeArtist("B", "CLUB", "22:30", "23:00", day)},
-         at(10, 22, 30), R"({"name":"B","stage":"CLUB","start":"22:30","end":"23:00"})",
-         R"({"name":"B","stage":"CLUB","start":"22:30","end":"23:00"})"},
-        {"a show that has ended is neither",
-         {makeArtist("A", "CLUB", "21:00", "22:30", day)}, at(10, 22, 30, 1), "null", "null"},
+            {makeArtist("A", "CLUB", "21:00", "22:30", day), makeArtist("B", "CLUB", "22:30", "23:00", day)},
+            at(10, 22, 30), R"({"name":"B","stage":"CLUB","start":"22:30","end":"23:00"})",
+            R"({"name":"B","stage":"CLUB","start":"22:30","end":"23:00"})"},
+        {"a show that has ended is neither", {makeArtist("A", "CLUB", "21:00", "22:30", day)}, at(10, 22, 30, 1),
+            "null", "null"},
         {"the earliest start is next, whatever the list order",
-         {makeArtist("First", "CLUB", "22:00", "23:00", day), makeArtist("Second", "MAIN STAGE", "22:00", "23:00", day),
-          makeArtist("Earlier", "CLUB", "21:30", "—", day)},
-         at(10, 21, 0), "null", R"({"name":"Earlier","stage":"CLUB","start":"21:30","end":"—"})"},
+            {makeArtist("First", "CLUB", "22:00", "23:00", day),
+                makeArtist("Second", "MAIN STAGE", "22:00", "23:00", day),
+                makeArtist("Earlier", "CLUB", "21:30", "—", day)},
+            at(10, 21, 0), "null", R"({"name":"Earlier","stage":"CLUB","start":"21:30","end":"—"})"},
         {"equal starts, nothing earlier",
-         {makeArtist("First", "CLUB", "22:00", "23:00", day), makeArtist("Second", "MAIN STAGE", "22:00", "23:00", day)},
-         at(10, 21, 0), "null", R"({"name":"First","stage":"CLUB","start":"22:00","end":"23:00"})"},
+            {makeArtist("First", "CLUB", "22:00", "23:00", day),
+                makeArtist("Second", "MAIN STAGE", "22:00", "23:00", day)},
+            at(10, 21, 0), "null", R"({"name":"First","stage":"CLUB","start":"22:00","end":"23:00"})"},
         {"two on air: the first listed wins",
-         {makeArtist("One", "CLUB", "20:00", "22:00", day), makeArtist("Two", "MAIN STAGE", "20:30", "22:00", day)},
-         at(10, 21, 0), R"({"name":"One","stage":"CLUB","start":"20:00","end":"22:00"})", "null"},
-        {"no start: never on air nor next",
-         {makeArtist("Unknown", "CLUB", "—", "23:00", day)}, at(10, 21, 0), "null", "null"},
+            {makeArtist("One", "CLUB", "20:00", "22:00", day), makeArtist("Two", "MAIN STAGE", "20:30", "22:00", day)},
+            at(10, 21, 0), R"({"name":"One","stage":"CLUB","start":"20:00","end":"22:00"})", "null"},
+        {"no start: never on air nor next", {makeArtist("Unknown", "CLUB", "—", "23:00", day)}, at(10, 21, 0), "null",
+            "null"},
         {"no end: next but never on air",
-         {makeArtist("Open", "CLUB", "20:00", "—", day), makeArtist("Later", "CLUB", "22:00", "—", day)},
-         at(10, 21, 0), "null", R"({"name":"Later","stage":"CLUB","start":"22:00","end":"—"})"},
+            {makeArtist("Open", "CLUB", "20:00", "—", day), makeArtist("Later", "CLUB", "22:00", "—", day)},
+            at(10, 21, 0), "null", R"({"name":"Later","stage":"CLUB","start":"22:00","end":"—"})"},
         {"other days do not count, the stage filter does not apply",
-         {makeArtist("Saturday", "CLUB", "21:30", "22:00", dayID(1)),
-          makeArtist("Club", "CLUB", "20:00", "22:00", day)},
-         at(10, 21, 0), R"({"name":"Club","stage":"CLUB","start":"20:00","end":"22:00"})", "null"},
+            {makeArtist("Saturday", "CLUB", "21:30", "22:00", dayID(1)),
+                makeArtist("Club", "CLUB", "20:00", "22:00", day)},
+            at(10, 21, 0), R"({"name":"Club","stage":"CLUB","start":"20:00","end":"22:00"})", "null"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         setArtists(c.artists);
         EXPECT_EQ(get(QStringLiteral("/status"), c.now),
-                  QStringLiteral(R"({"festival":"Les Nuits d’Été","day":"Vendredi","onAir":)")
-                      + QString::fromUtf8(c.onAir) + QStringLiteral(R"(,"next":)") + QString::fromUtf8(c.next)
-                      + u'}');
+            QStringLiteral(R"({"festival":"Les Nuits d’Été","day":"Vendredi","onAir":)") + QString::fromUtf8(c.onAir)
+                + QStringLiteral(R"(,"next":)") + QString::fromUtf8(c.next) + u'}');
     }
 }
 
@@ -141,15 +139,15 @@ TEST_F(ControlRoutes, EveryStringIsEscaped)
 {
     project.profile.name = QStringLiteral("Fest \"Q\" \\ 1");
     project.profile.days[0].name = QStringLiteral("Jour\t1\n");
-    setArtists({makeArtist(QStringLiteral("A \"B\"\nC\\D\x01"), QStringLiteral("Sc\u00e8ne\r"), QStringLiteral("21:00\""),
-                           QStringLiteral("—"), dayID(0)),
-                makeArtist(QStringLiteral("Ordinary ’ é"), QStringLiteral("CLUB"), QStringLiteral("22:00"),
-                           QStringLiteral("23:00"), dayID(0))});
+    setArtists({makeArtist(QStringLiteral("A \"B\"\nC\\D\x01"), QStringLiteral("Sc\u00e8ne\r"),
+                    QStringLiteral("21:00\""), QStringLiteral("—"), dayID(0)),
+        makeArtist(QStringLiteral("Ordinary ’ é"), QStringLiteral("CLUB"), QStringLiteral("22:00"),
+            QStringLiteral("23:00"), dayID(0))});
     EXPECT_EQ(get(QStringLiteral("/status")),
-              QStringLiteral(R"({"festival":"Fest \"Q\" \\ 1","day":"Jour\t1\n","onAir":null,)"
-                             R"("next":{"name":"Ordinary ’ é","stage":"CLUB","start":"22:00","end":"23:00"}})"));
+        QStringLiteral(R"({"festival":"Fest \"Q\" \\ 1","day":"Jour\t1\n","onAir":null,)"
+                       R"("next":{"name":"Ordinary ’ é","stage":"CLUB","start":"22:00","end":"23:00"}})"));
     EXPECT_EQ(artistJSON(project.artists.at(0)),
-              QStringLiteral(R"({"name":"A \"B\"\nC\\D\u0001","stage":"Scène\r","start":"21:00\"","end":"—"})"));
+        QStringLiteral(R"({"name":"A \"B\"\nC\\D\u0001","stage":"Scène\r","start":"21:00\"","end":"—"})"));
 }
 
 TEST_F(ControlRoutes, StatusWithoutDaysNamesNoDay)
@@ -158,8 +156,8 @@ TEST_F(ControlRoutes, StatusWithoutDaysNamesNoDay)
     project.profile.selectedDayID.reset();
     setArtists({makeArtist("Any", "CLUB", "22:00", "23:00")});
     EXPECT_EQ(get(QStringLiteral("/status")),
-              QStringLiteral(R"({"festival":"Les Nuits d’Été","day":"","onAir":null,)"
-                             R"("next":{"name":"Any","stage":"CLUB","start":"22:00","end":"23:00"}})"));
+        QStringLiteral(R"({"festival":"Les Nuits d’Été","day":"","onAir":null,)"
+                       R"("next":{"name":"Any","stage":"CLUB","start":"22:00","end":"23:00"}})"));
     EXPECT_EQ(get(QStringLiteral("/days")), QStringLiteral("[]"));
 }
 
@@ -168,24 +166,25 @@ TEST_F(ControlRoutes, DaysMarkOnlyTheSelectedID)
     project.profile.selectedDayID = dayID(1);
     install();
     EXPECT_EQ(get(QStringLiteral("/days")),
-              QStringLiteral(R"([{"index":0,"name":"Vendredi","selected":false},)"
-                             R"({"index":1,"name":"Samedi","selected":true},)"
-                             R"({"index":2,"name":"Dimanche","selected":false}])"));
+        QStringLiteral(R"([{"index":0,"name":"Vendredi","selected":false},)"
+                       R"({"index":1,"name":"Samedi","selected":true},)"
+                       R"({"index":2,"name":"Dimanche","selected":false}])"));
 
     // With no selected id every day is false, while the status names the first.
     project.profile.selectedDayID.reset();
     install();
     EXPECT_FALSE(get(QStringLiteral("/days")).contains(u"true"));
-    EXPECT_TRUE(get(QStringLiteral("/status")).startsWith(QStringLiteral(R"({"festival":"Les Nuits d’Été","day":"Vendredi",)")));
+    EXPECT_TRUE(get(QStringLiteral("/status"))
+                    .startsWith(QStringLiteral(R"({"festival":"Les Nuits d’Été","day":"Vendredi",)")));
 }
 
 TEST_F(ControlRoutes, ScenesListAllStagesFirstThenSortedNames)
 {
     setArtists({makeArtist("X", "ACOUSTIC \"B\"", "20:00", "21:00", dayID(0)),
-                makeArtist("Y", "CLUB", "20:00", "21:00", dayID(0)),
-                makeArtist("Z", "ZZ OTHER DAY", "20:00", "21:00", dayID(2))});
+        makeArtist("Y", "CLUB", "20:00", "21:00", dayID(0)),
+        makeArtist("Z", "ZZ OTHER DAY", "20:00", "21:00", dayID(2))});
     EXPECT_EQ(get(QStringLiteral("/scenes")),
-              QStringLiteral(R"(["Toutes les scènes","ACOUSTIC \"B\"","CLUB","MAIN STAGE"])"));
+        QStringLiteral(R"(["Toutes les scènes","ACOUSTIC \"B\"","CLUB","MAIN STAGE"])"));
 
     project.profile.stages.clear();
     setArtists({});
@@ -258,12 +257,12 @@ TEST_F(ControlRoutes, SceneSelectTakesTheValueAsGiven)
     for (const char *name : {"Main Stage", "A+B", "Nobody plays here"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(post(QStringLiteral("/scene/select"), {{QStringLiteral("name"), QString::fromUtf8(name)}}),
-                  QStringLiteral(R"({"ok":true})"));
+            QStringLiteral(R"({"ok":true})"));
         EXPECT_EQ(profile().selectedStage, QString::fromUtf8(name));
         EXPECT_EQ(profile().selectedDayID, dayID(0));
     }
-    for (const QueryMap &query : {QueryMap{{QStringLiteral("name"), QString()}},
-                                  QueryMap{{QStringLiteral("stage"), QStringLiteral("CLUB")}}, QueryMap{}}) {
+    for (const QueryMap &query : {QueryMap {{QStringLiteral("name"), QString()}},
+             QueryMap {{QStringLiteral("stage"), QStringLiteral("CLUB")}}, QueryMap {}}) {
         EXPECT_EQ(post(QStringLiteral("/scene/select"), query), QStringLiteral(R"({"ok":true})"));
         EXPECT_EQ(profile().selectedStage, QStringLiteral("Nobody plays here"));
     }
@@ -276,7 +275,7 @@ TEST_F(ControlRoutes, LiveOpenPostsTheNotification)
     EXPECT_EQ(post(QStringLiteral("/live/open")), QStringLiteral(R"({"ok":true})"));
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(routeRequest(QStringLiteral("POST"), QStringLiteral("/live/open"), {}, store, nullptr, fixedClock),
-              QStringLiteral(R"({"ok":true})"));
+        QStringLiteral(R"({"ok":true})"));
 }
 
 TEST_F(ControlRoutes, AnythingElseIsNotFound)
@@ -284,14 +283,21 @@ TEST_F(ControlRoutes, AnythingElseIsNotFound)
     install();
     QSignalSpy opened(&hub, &NotificationHub::openBroadcastWindow);
     const std::pair<const char *, const char *> requests[] = {
-        {"GET", "/STATUS"}, {"GET", "/status/"}, {"POST", "/status"}, {"get", "/status"},
-        {"GET", "/day/next"}, {"PUT", "/day/next"}, {"GET", "/live/open"}, {"POST", "/live/open/"},
-        {"GET", ""}, {"POST", "/scene"},
+        {"GET", "/STATUS"},
+        {"GET", "/status/"},
+        {"POST", "/status"},
+        {"get", "/status"},
+        {"GET", "/day/next"},
+        {"PUT", "/day/next"},
+        {"GET", "/live/open"},
+        {"POST", "/live/open/"},
+        {"GET", ""},
+        {"POST", "/scene"},
     };
     for (const auto &[method, path] : requests) {
         SCOPED_TRACE(std::string(method) + " " + path);
         EXPECT_EQ(routeRequest(QString::fromUtf8(method), QString::fromUtf8(path), {}, store, &hub, fixedClock),
-                  QStringLiteral(R"({"error":"not found"})"));
+            QStringLiteral(R"({"error":"not found"})"));
     }
     EXPECT_EQ(opened.count(), 0);
     EXPECT_EQ(profile().selectedDayID, dayID(0));
@@ -300,9 +306,9 @@ TEST_F(ControlRoutes, AnythingElseIsNotFound)
 TEST_F(ControlRoutes, GetIgnoresItsQuery)
 {
     install();
-    EXPECT_EQ(routeRequest(QStringLiteral("GET"), QStringLiteral("/days"), {{QStringLiteral("index"), QStringLiteral("2")}},
-                           store, &hub, fixedClock),
-              get(QStringLiteral("/days")));
+    EXPECT_EQ(routeRequest(QStringLiteral("GET"), QStringLiteral("/days"),
+                  {{QStringLiteral("index"), QStringLiteral("2")}}, store, &hub, fixedClock),
+        get(QStringLiteral("/days")));
 }
 
 TEST(ControlRouteHelpers, SortByStartDateIsStable)

@@ -72,8 +72,8 @@ struct Exchange
 };
 
 // A plain client run on a worker thread while the test thread serves.
-Exchange talk(quint16 port, const QList<QByteArray> &pieces, std::chrono::milliseconds pause = 0ms,
-              bool finishSending = false)
+Exchange talk(
+    quint16 port, const QList<QByteArray> &pieces, std::chrono::milliseconds pause = 0ms, bool finishSending = false)
 {
     Exchange result;
     const int fd = connectTo(port);
@@ -116,12 +116,10 @@ QList<QByteArray> byteByByte(const QByteArray &bytes)
 }
 
 // Runs `work` on another thread while this one keeps the event loop turning.
-template<class Work>
-auto whileServing(Work &&work)
+template<class Work> auto whileServing(Work &&work)
 {
     auto future = std::async(std::launch::async, std::forward<Work>(work));
-    const bool finished =
-        QTest::qWaitFor([&] { return future.wait_for(0s) == std::future_status::ready; }, 30000);
+    const bool finished = QTest::qWaitFor([&] { return future.wait_for(0s) == std::future_status::ready; }, 30000);
     EXPECT_TRUE(finished);
     return future.get();
 }
@@ -167,7 +165,7 @@ protected:
     std::unique_ptr<FestivalStore> store = std::make_unique<FestivalStore>(folder.path());
     QUuid projectID;
     NotificationHub hub;
-    HTTPControlServer server{&hub};
+    HTTPControlServer server {&hub};
     quint16 port = freePort();
 };
 
@@ -177,15 +175,15 @@ TEST_F(ControlServer, AnswersWithExactBytesAndCloses)
     ASSERT_TRUE(server.isRunning());
     const Exchange scenes = request("GET /scenes HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: */*\r\n\r\n");
     EXPECT_TRUE(scenes.ended);
-    EXPECT_EQ(scenes.received,
-              expectedResponse("200 OK", QStringLiteral(R"(["Toutes les scènes"])").toUtf8()));
+    EXPECT_EQ(scenes.received, expectedResponse("200 OK", QStringLiteral(R"(["Toutes les scènes"])").toUtf8()));
     EXPECT_TRUE(scenes.received.contains("Content-Length: 22\r\n"));
 
-    EXPECT_EQ(request("GET /nowhere HTTP/1.1\r\n\r\n").received,
-              expectedResponse("200 OK", R"({"error":"not found"})"));
+    EXPECT_EQ(
+        request("GET /nowhere HTTP/1.1\r\n\r\n").received, expectedResponse("200 OK", R"({"error":"not found"})"));
     EXPECT_EQ(request("GET /days? HTTP/1.1\r\n\r\n").received,
-              expectedResponse("200 OK", R"([{"index":0,"name":"Jour 1","selected":true},)"
-                                         R"({"index":1,"name":"Jour 2","selected":false}])"));
+        expectedResponse("200 OK",
+            R"([{"index":0,"name":"Jour 1","selected":true},)"
+            R"({"index":1,"name":"Jour 2","selected":false}])"));
 }
 
 TEST_F(ControlServer, RequestLinesWithoutATargetAreBadRequests)
@@ -193,7 +191,7 @@ TEST_F(ControlServer, RequestLinesWithoutATargetAreBadRequests)
     server.start();
     const QByteArray badRequest = expectedResponse("400 Bad Request", R"({"error":"bad request"})");
     for (const QByteArray &head : {QByteArray("GET\r\n\r\n"), QByteArray("\r\n\r\n"),
-                                   QByteArray("   \r\nHost: x\r\n\r\n"), QByteArray("GET /\xff\xfe HTTP/1.1\r\n\r\n")}) {
+             QByteArray("   \r\nHost: x\r\n\r\n"), QByteArray("GET /\xff\xfe HTTP/1.1\r\n\r\n")}) {
         SCOPED_TRACE(head.toStdString());
         const Exchange answer = request(head);
         EXPECT_EQ(answer.received, badRequest);
@@ -286,8 +284,8 @@ TEST_F(ControlServer, UnfinishedHeadsAreClosedWithoutAnAnswer)
 
     // Bare line feeds never end the head; the peer's close ends the connection.
     server.setHeadTimeout(HTTPControlServer::kDefaultHeadTimeout);
-    const Exchange bareLineFeeds =
-        whileServing([port = port] { return talk(port, {"GET /status HTTP/1.1\nHost: x\n\n"}, 0ms, true); });
+    const Exchange bareLineFeeds
+        = whileServing([port = port] { return talk(port, {"GET /status HTTP/1.1\nHost: x\n\n"}, 0ms, true); });
     EXPECT_TRUE(bareLineFeeds.ended);
     EXPECT_TRUE(bareLineFeeds.received.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
@@ -304,8 +302,8 @@ TEST_F(ControlServer, ConnectionsBeyondTheCapAreClosedAtOnce)
         if (i % 8 == 7)
             QTest::qWait(5);
     }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections; }, 5000));
 
     const Exchange refused = request("GET /status HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(refused.ended);
@@ -313,8 +311,8 @@ TEST_F(ControlServer, ConnectionsBeyondTheCapAreClosedAtOnce)
     EXPECT_EQ(server.openConnectionCount(), HTTPControlServer::kMaxConnections);
 
     ::close(held.takeLast());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections - 1; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections - 1; }, 5000));
     EXPECT_TRUE(request("GET /status HTTP/1.1\r\n\r\n").received.startsWith("HTTP/1.1 200 OK\r\n"));
 
     for (const int fd : held)
@@ -407,8 +405,8 @@ TEST_F(ControlServer, CurlIsServed)
     QSignalSpy opened(&hub, &NotificationHub::openBroadcastWindow);
     const auto runCurl = [&](const QStringList &arguments) {
         QProcess process;
-        process.start(curl, QStringList{QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("10")}
-                                + arguments);
+        process.start(
+            curl, QStringList {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("10")} + arguments);
         EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return process.readAllStandardOutput();
@@ -416,15 +414,17 @@ TEST_F(ControlServer, CurlIsServed)
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
 
     EXPECT_EQ(runCurl({QStringLiteral("-i"), base + QStringLiteral("/status")}),
-              expectedResponse("200 OK", QStringLiteral(R"({"festival":"Fête","day":"Jour 1","onAir":null,"next":null})").toUtf8()));
-    EXPECT_EQ(runCurl({QStringLiteral("-X"), QStringLiteral("POST"), base + QStringLiteral("/scene/select?name=Main%20Stage")}),
-              QByteArray(R"({"ok":true})"));
+        expectedResponse(
+            "200 OK", QStringLiteral(R"({"festival":"Fête","day":"Jour 1","onAir":null,"next":null})").toUtf8()));
+    EXPECT_EQ(runCurl({QStringLiteral("-X"), QStringLiteral("POST"),
+                  base + QStringLiteral("/scene/select?name=Main%20Stage")}),
+        QByteArray(R"({"ok":true})"));
     EXPECT_EQ(store->currentProject().profile.selectedStage, QStringLiteral("Main Stage"));
     EXPECT_EQ(runCurl({QStringLiteral("-d"), QStringLiteral("ignored=1"), base + QStringLiteral("/live/open")}),
-              QByteArray(R"({"ok":true})"));
+        QByteArray(R"({"ok":true})"));
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(runCurl({QStringLiteral("-X"), QStringLiteral("POST"), base + QStringLiteral("/day/select?index=1")}),
-              QByteArray(R"({"ok":true})"));
+        QByteArray(R"({"ok":true})"));
     EXPECT_EQ(selectedDayName(), QStringLiteral("Jour 2"));
 }
 

@@ -74,14 +74,14 @@ TEST(HttpWire, HeadEndAndStrictDecoding)
 TEST(HttpWire, ResponseBytesAreExact)
 {
     EXPECT_EQ(httpResponse(HttpStatus::ok, R"({"ok":true})"),
-              QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
-                         "Content-Length: 11\r\nConnection: close\r\n\r\n{\"ok\":true}"));
+        QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
+                   "Content-Length: 11\r\nConnection: close\r\n\r\n{\"ok\":true}"));
     EXPECT_EQ(httpResponse(HttpStatus::badRequest, R"({"error":"bad request"})"),
-              QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Type: application/json; charset=utf-8\r\n"
-                         "Content-Length: 23\r\nConnection: close\r\n\r\n{\"error\":\"bad request\"}"));
+        QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Type: application/json; charset=utf-8\r\n"
+                   "Content-Length: 23\r\nConnection: close\r\n\r\n{\"error\":\"bad request\"}"));
     EXPECT_EQ(httpResponse(HttpStatus::serviceUnavailable, R"({"error":"store not attached"})"),
-              QByteArray("HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\n"
-                         "Content-Length: 30\r\nConnection: close\r\n\r\n{\"error\":\"store not attached\"}"));
+        QByteArray("HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\n"
+                   "Content-Length: 30\r\nConnection: close\r\n\r\n{\"error\":\"store not attached\"}"));
     // Content-Length counts bytes, not characters.
     EXPECT_TRUE(httpResponse(HttpStatus::ok, QStringLiteral("[\"Toutes les scènes\"]").toUtf8())
                     .contains("Content-Length: 22\r\n"));

@@ -15,7 +15,7 @@ QDateTime at(int day, int hour, int minute, int second = 0, int ms = 0)
 TEST(ShowTimePlacements, PlacesExactlyAsDateForTime)
 {
     const QList<QDateTime> nows = {at(10, 21, 0), at(10, 23, 59, 59, 999), at(11, 0, 30), at(11, 6, 59, 59, 900),
-                                   at(11, 7, 0), at(11, 12, 15, 30)};
+        at(11, 7, 0), at(11, 12, 15, 30)};
     const QStringList texts = {"23:00", "01:00", "07:00", "06:59", "—", "21h", "+7:05", ""};
     for (const QDateTime &now : nows) {
         ShowTimePlacements placements;

@@ -19,21 +19,18 @@ const QString linkId = QStringLiteral("99999999-8888-4777-8666-555555555555");
 
 QJsonObject nodeObject(const QString &id)
 {
-    return QJsonObject{{"id", id},
-                       {"title", "Barco E2"},
-                       {"subtitle", "Main / Backup"},
-                       {"systemImage", "rectangle.3.group"},
-                       {"position", QJsonArray{1140, 210}}};
+    return QJsonObject {{"id", id}, {"title", "Barco E2"}, {"subtitle", "Main / Backup"},
+        {"systemImage", "rectangle.3.group"}, {"position", QJsonArray {1140, 210}}};
 }
 
 QJsonObject linkObject()
 {
-    return QJsonObject{{"id", linkId}, {"sourceID", nodeA}, {"destinationID", nodeB}, {"type", "SDI"}, {"label", ""}};
+    return QJsonObject {{"id", linkId}, {"sourceID", nodeA}, {"destinationID", nodeB}, {"type", "SDI"}, {"label", ""}};
 }
 
 QByteArray documentBytes(const QJsonArray &nodes, const QJsonArray &links)
 {
-    return QJsonDocument(QJsonObject{{"nodes", nodes}, {"links", links}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject {{"nodes", nodes}, {"links", links}}).toJson(QJsonDocument::Compact);
 }
 
 QByteArray withNode(const QJsonObject &node)
@@ -67,7 +64,7 @@ TEST(SignalFlowJson, ReadsAndWritesTheDocument)
 {
     QJsonObject withItem = nodeObject(nodeB);
     withItem.insert("equipmentID", "abcdefab-1234-4567-89ab-abcdefabcdef");
-    withItem.insert("position", QJsonArray{-50.25, 3000});
+    withItem.insert("position", QJsonArray {-50.25, 3000});
     QJsonObject ip = linkObject();
     ip.insert("type", "IP");
     ip.insert("label", "retour");
@@ -112,8 +109,8 @@ TEST(SignalFlowJson, AnEmptyDiagramIsTwoEmptyArrays)
     ASSERT_TRUE(bytes);
     const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
     EXPECT_EQ(root.size(), 2);
-    EXPECT_EQ(root.value("nodes"), QJsonValue(QJsonArray{}));
-    EXPECT_EQ(root.value("links"), QJsonValue(QJsonArray{}));
+    EXPECT_EQ(root.value("nodes"), QJsonValue(QJsonArray {}));
+    EXPECT_EQ(root.value("links"), QJsonValue(QJsonArray {}));
     EXPECT_EQ(bytes->size(), QByteArray(R"({"links":[],"nodes":[]})").size());
     const auto back = decodeSignalFlowDocument(R"({"nodes":[],"links":[]})");
     ASSERT_TRUE(back);
@@ -129,9 +126,8 @@ TEST(SignalFlowJson, TolerantWhereTheFormatAllows)
     QJsonObject dangling = linkObject();
     dangling.insert("sourceID", "00000000-0000-4000-8000-000000000001");
     dangling.insert("width", 3);
-    QJsonObject root{{"nodes", QJsonArray{nodeObject(nodeA), nullItem}},
-                     {"links", QJsonArray{dangling}},
-                     {"zoom", 2}};
+    QJsonObject root {
+        {"nodes", QJsonArray {nodeObject(nodeA), nullItem}}, {"links", QJsonArray {dangling}}, {"zoom", 2}};
     const auto read = decodeSignalFlowDocument(QJsonDocument(root).toJson());
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->nodes.at(1).equipmentID);
@@ -143,7 +139,7 @@ TEST(SignalFlowJson, TolerantWhereTheFormatAllows)
 
     // The slash may stand unescaped; a point is its first two numbers.
     QJsonObject extra = nodeObject(nodeB);
-    extra.insert("position", QJsonArray{1, 2, 3});
+    extra.insert("position", QJsonArray {1, 2, 3});
     const auto withExtra = decodeSignalFlowDocument(withNode(extra));
     ASSERT_TRUE(withExtra);
     EXPECT_EQ(withExtra->nodes.at(1).position, QPointF(1, 2));
@@ -180,16 +176,16 @@ TEST(SignalFlowJson, AnythingInvalidMakesTheWholeDocumentUnreadable)
         QJsonValue value;
     };
     const NodeCase nodeCases[] = {
-        {"position", QJsonArray{1140}},
-        {"position", QJsonArray{}},
-        {"position", QJsonArray{"1140", 210}},
-        {"position", QJsonArray{1140, QJsonValue::Null}},
-        {"position", QJsonObject{{"x", 1}, {"y", 2}}},
+        {"position", QJsonArray {1140}},
+        {"position", QJsonArray {}},
+        {"position", QJsonArray {"1140", 210}},
+        {"position", QJsonArray {1140, QJsonValue::Null}},
+        {"position", QJsonObject {{"x", 1}, {"y", 2}}},
         {"id", "11111111-2222-4333-8444-55555555555"},
         {"id", "{11111111-2222-4333-8444-555555555555}"},
         {"equipmentID", "not a uuid"},
         {"equipmentID", 12},
-        {"equipmentID", QJsonArray{}},
+        {"equipmentID", QJsonArray {}},
     };
     for (const NodeCase &c : nodeCases) {
         QJsonObject bad = nodeObject(nodeB);
@@ -206,13 +202,13 @@ TEST(SignalFlowJson, AnythingInvalidMakesTheWholeDocumentUnreadable)
     EXPECT_FALSE(decodeSignalFlowDocument(withLink(badSource)));
 
     for (const char *text : {"", "[]", "null", "{}", R"({"nodes":[]})", R"({"links":[]})", R"({"nodes":{},"links":[]})",
-                             R"({"nodes":[1],"links":[]})", R"({"nodes":[],"links":[null]})", R"({"nodes":[],"links":[])"})
+             R"({"nodes":[1],"links":[]})", R"({"nodes":[],"links":[null]})", R"({"nodes":[],"links":[])"})
         EXPECT_FALSE(decodeSignalFlowDocument(QByteArray(text))) << text;
 }
 
 TEST(SignalFlowJson, EqualityIsExact)
 {
-    const SignalFlowNode base{QUuid::createUuid(), "t", "s", "display", {10, 20}, std::nullopt};
+    const SignalFlowNode base {QUuid::createUuid(), "t", "s", "display", {10, 20}, std::nullopt};
     SignalFlowNode moved = base;
     moved.position.setX(10 + 1e-9); // QPointF's own == would call this equal
     EXPECT_FALSE(moved == base);
@@ -221,7 +217,7 @@ TEST(SignalFlowJson, EqualityIsExact)
     EXPECT_FALSE(linked == base) << "absent and present (even null) differ";
     EXPECT_TRUE(SignalFlowNode(base) == base);
 
-    const SignalFlowLink link{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(), SignalLinkType::hdmi, ""};
+    const SignalFlowLink link {QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(), SignalLinkType::hdmi, ""};
     SignalFlowLink relabelled = link;
     relabelled.label = "x";
     EXPECT_FALSE(relabelled == link);
@@ -255,7 +251,8 @@ TEST(SignalFlowJson, BytesAreThoseOfTheStandardEncoderWithEscapedSlashes)
     QJsonArray links;
     for (const SignalFlowLink &link : document.links)
         links.append(signalFlowLinkToJson(link));
-    QByteArray expected = QJsonDocument(QJsonObject{{"nodes", nodes}, {"links", links}}).toJson(QJsonDocument::Compact);
+    QByteArray expected
+        = QJsonDocument(QJsonObject {{"nodes", nodes}, {"links", links}}).toJson(QJsonDocument::Compact);
     expected.replace("/", "\\/");
     EXPECT_EQ(encodeSignalFlowDocument(document)->toStdString(), expected.toStdString());
     EXPECT_EQ(*encodeSignalFlowDocument({}), QByteArray(R"({"links":[],"nodes":[]})"));

@@ -31,12 +31,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 SignalFlowNode node(const QString &title)
 {
-    return SignalFlowNode{QUuid::createUuid(), title, QString(), QStringLiteral("display"), {0, 0}, std::nullopt};
+    return SignalFlowNode {QUuid::createUuid(), title, QString(), QStringLiteral("display"), {0, 0}, std::nullopt};
 }
 
 SignalFlowLink link(const SignalFlowNode &from, const SignalFlowNode &to, SignalLinkType type = SignalLinkType::sdi)
 {
-    return SignalFlowLink{QUuid::createUuid(), from.id, to.id, type, QString()};
+    return SignalFlowLink {QUuid::createUuid(), from.id, to.id, type, QString()};
 }
 
 class SignalFlowStoreTest : public ::testing::Test
@@ -49,7 +49,10 @@ protected:
         writeFile(file(), *encodeSignalFlowDocument(document));
         return open();
     }
-    SignalFlowDocument onDisk() const { return decodeSignalFlowDocument(readFile(file())).value_or(SignalFlowDocument{}); }
+    SignalFlowDocument onDisk() const
+    {
+        return decodeSignalFlowDocument(readFile(file())).value_or(SignalFlowDocument {});
+    }
     static SignalFlowDocument inMemory(const SignalFlowStore &store) { return {store.nodes(), store.links()}; }
 
     test::TempStoreFolder folder;
@@ -126,7 +129,7 @@ TEST_F(SignalFlowStoreTest, LoadsTheFileInOrder)
     const SignalFlowNode a = node("A"), b = node("B");
     SignalFlowNode c = node("C");
     c.equipmentID = QUuid::createUuid();
-    const SignalFlowDocument document{{b, a, c}, {link(a, b), link(b, c, SignalLinkType::smpte)}};
+    const SignalFlowDocument document {{b, a, c}, {link(a, b), link(b, c, SignalLinkType::smpte)}};
     auto store = openWith(document);
     EXPECT_EQ(inMemory(*store), document);
     EXPECT_EQ(store->selectedNodeID(), b.id);
@@ -195,7 +198,7 @@ TEST_F(SignalFlowStoreTest, MakingLinksStepByStep)
     QFile::remove(file());
     store->setPendingSourceID(a.id);
     store->selectOrConnectNode(b.id);
-    EXPECT_EQ(store->links(), QList<SignalFlowLink>{made});
+    EXPECT_EQ(store->links(), QList<SignalFlowLink> {made});
     EXPECT_FALSE(store->pendingSourceID());
     EXPECT_TRUE(QFileInfo::exists(file()));
 
@@ -219,8 +222,8 @@ TEST_F(SignalFlowStoreTest, DeletingANodeRemovesItsLinks)
     store->setSelectedNodeID(b.id);
     store->setPendingSourceID(c.id);
     store->deleteSelectedNode();
-    EXPECT_EQ(store->nodes(), (QList<SignalFlowNode>{a, c}));
-    EXPECT_EQ(store->links(), QList<SignalFlowLink>{ca});
+    EXPECT_EQ(store->nodes(), (QList<SignalFlowNode> {a, c}));
+    EXPECT_EQ(store->links(), QList<SignalFlowLink> {ca});
     EXPECT_EQ(store->selectedNodeID(), a.id);
     EXPECT_FALSE(store->pendingSourceID());
     EXPECT_EQ(onDisk(), inMemory(*store));
@@ -230,7 +233,7 @@ TEST_F(SignalFlowStoreTest, DeletingANodeRemovesItsLinks)
     EXPECT_TRUE(store->nodes().isEmpty());
     EXPECT_TRUE(store->links().isEmpty());
     EXPECT_FALSE(store->selectedNodeID());
-    EXPECT_EQ(onDisk(), SignalFlowDocument{});
+    EXPECT_EQ(onDisk(), SignalFlowDocument {});
 
     QFile::remove(file());
     store->deleteSelectedNode();

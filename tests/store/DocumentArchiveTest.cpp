@@ -102,7 +102,8 @@ ArchiveContent readArchive(const QString &path)
 
 TEST(DocumentKind, FromFileNames)
 {
-    const struct {
+    const struct
+    {
         const char16_t *name;
         ArtistDocumentKind kind;
     } cases[] = {
@@ -137,7 +138,7 @@ TEST(DocumentStorage, StoredNamesAndFolders)
     const QUuid id = QUuid::fromString(QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427"));
     EXPECT_EQ(artistDocumentsFolderName(id), QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"));
     EXPECT_EQ(festivalDocumentsFolderName(id, FestivalDocumentCategory::visuals3D),
-              QStringLiteral("festival-1B4E28BA-2FA1-11D2-883F-0016D3CCA427-visuals3D"));
+        QStringLiteral("festival-1B4E28BA-2FA1-11D2-883F-0016D3CCA427-visuals3D"));
 
     for (const char *unsafe : {"", ".", "..", "../x", "a/b", "/etc/passwd"})
         EXPECT_EQ(storedFilePath(QStringLiteral("/docs/A"), QString::fromLatin1(unsafe)), std::nullopt) << unsafe;
@@ -155,14 +156,16 @@ TEST(DocumentStorage, CopyReplacesAFileInTheWay)
     QFile f(folder + QStringLiteral("/X-rider.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("new"));
-    EXPECT_FALSE(copyIntoDocumentsFolder(dir.filePath(QStringLiteral("missing.pdf")), folder, QStringLiteral("Y")).isEmpty());
+    EXPECT_FALSE(
+        copyIntoDocumentsFolder(dir.filePath(QStringLiteral("missing.pdf")), folder, QStringLiteral("Y")).isEmpty());
     EXPECT_FALSE(copyIntoDocumentsFolder(source, folder, QStringLiteral("../escape.pdf")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Documents/escape.pdf"))));
 }
 
 TEST(FestivalArchive, FileNames)
 {
-    const struct {
+    const struct
+    {
         const char16_t *name;
         const char16_t *file;
     } cases[] = {
@@ -179,7 +182,7 @@ TEST(FestivalArchive, FileNames)
     for (const auto &c : cases)
         EXPECT_EQ(festivalArchiveFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.file));
     EXPECT_EQ(festivalArchiveFileName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")),
-              QStringLiteral("a-b.kvxfestival"));
+        QStringLiteral("a-b.kvxfestival"));
 }
 
 class ArchiveExport : public ::testing::Test
@@ -208,10 +211,11 @@ TEST_F(ArchiveExport, FestivalWithoutDocumentsHoldsOnlyItsJson)
     ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
     keep(result.archivePath);
     EXPECT_EQ(QFileInfo(result.archivePath).fileName(), QStringLiteral("Nuits.kvxfestival"));
-    EXPECT_EQ(QFileInfo(QFileInfo(result.archivePath).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
-              QFile::Permissions());
+    EXPECT_EQ(
+        QFileInfo(QFileInfo(result.archivePath).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+        QFile::Permissions());
     const ArchiveContent content = readArchive(result.archivePath);
-    EXPECT_EQ(content.names, QStringList{QStringLiteral("festival.json")});
+    EXPECT_EQ(content.names, QStringList {QStringLiteral("festival.json")});
     const auto decoded = festivalProjectFromJson(QJsonDocument::fromJson(content.festivalJson).object());
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, project);
@@ -223,21 +227,22 @@ TEST_F(ArchiveExport, DocumentsTreeWithMissingFilesSkipped)
     Artist withFiles = artistNamed(QStringLiteral("Alpha"));
     const ArtistDocument present = documentStored(newStoredFilename(QStringLiteral("rider.pdf")));
     const ArtistDocument gone = documentStored(newStoredFilename(QStringLiteral("patch.pdf")));
-    withFiles.documents = QList<ArtistDocument>{present, gone};
+    withFiles.documents = QList<ArtistDocument> {present, gone};
     Artist allGone = artistNamed(QStringLiteral("Beta"));
-    allGone.documents = QList<ArtistDocument>{documentStored(newStoredFilename(QStringLiteral("plot.pdf")))};
+    allGone.documents = QList<ArtistDocument> {documentStored(newStoredFilename(QStringLiteral("plot.pdf")))};
     Artist noDocuments = artistNamed(QStringLiteral("Gamma"));
-    noDocuments.documents = QList<ArtistDocument>{};
+    noDocuments.documents = QList<ArtistDocument> {};
     project.artists = {withFiles, allGone, noDocuments};
     const ArtistDocument technical = documentStored(newStoredFilename(QStringLiteral("plan.pdf")));
-    project.profile.technicalDocuments = QList<ArtistDocument>{technical};
+    project.profile.technicalDocuments = QList<ArtistDocument> {technical};
 
     writeFile(documents() + QLatin1Char('/') + artistDocumentsFolderName(withFiles.id) + QLatin1Char('/')
-                  + present.storedFilename,
-              "rider bytes");
-    writeFile(documents() + QLatin1Char('/') + festivalDocumentsFolderName(project.id, FestivalDocumentCategory::technical)
-                  + QLatin1Char('/') + technical.storedFilename,
-              "plan bytes");
+            + present.storedFilename,
+        "rider bytes");
+    writeFile(documents() + QLatin1Char('/')
+            + festivalDocumentsFolderName(project.id, FestivalDocumentCategory::technical) + QLatin1Char('/')
+            + technical.storedFilename,
+        "plan bytes");
 
     const auto result = exportFestivalArchive(project, documents());
     ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
@@ -247,9 +252,9 @@ TEST_F(ArchiveExport, DocumentsTreeWithMissingFilesSkipped)
     const QString alpha = QStringLiteral("Documents/") + uuidText(withFiles.id) + QLatin1Char('/');
     const QString beta = QStringLiteral("Documents/") + uuidText(allGone.id) + QLatin1Char('/');
     EXPECT_EQ(content.names,
-              (QStringList{QStringLiteral("festival.json"), QStringLiteral("Documents/"), alpha, beta,
-                           QStringLiteral("Documents/technical/"), alpha + present.storedFilename,
-                           QStringLiteral("Documents/technical/") + technical.storedFilename}));
+        (QStringList {QStringLiteral("festival.json"), QStringLiteral("Documents/"), alpha, beta,
+            QStringLiteral("Documents/technical/"), alpha + present.storedFilename,
+            QStringLiteral("Documents/technical/") + technical.storedFilename}));
     const auto decoded = festivalProjectFromJson(QJsonDocument::fromJson(content.festivalJson).object());
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, project);
@@ -266,7 +271,7 @@ TEST_F(ArchiveExport, UnsafeStoredNamesNeverReachOutsideTheFolder)
     FestivalProject project = festivalNamed(QStringLiteral("a/b"));
     Artist artist = artistNamed(QStringLiteral("Alpha"));
     ArtistDocument hostile = documentStored(QStringLiteral("../../secret.txt"));
-    artist.documents = QList<ArtistDocument>{hostile};
+    artist.documents = QList<ArtistDocument> {hostile};
     project.artists = {artist};
     // With the artist's folder present, "../../" from it names the secret file.
     ASSERT_TRUE(QDir().mkpath(documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id)));
@@ -284,10 +289,10 @@ TEST_F(ArchiveExport, UnreadableDocumentFailsInsteadOfAnIncompleteArchive)
     FestivalProject project = festivalNamed(QStringLiteral("Nuits"));
     Artist artist = artistNamed(QStringLiteral("Alpha"));
     const ArtistDocument doc = documentStored(newStoredFilename(QStringLiteral("rider.pdf")));
-    artist.documents = QList<ArtistDocument>{doc};
+    artist.documents = QList<ArtistDocument> {doc};
     project.artists = {artist};
-    const QString path =
-        documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id) + QLatin1Char('/') + doc.storedFilename;
+    const QString path
+        = documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id) + QLatin1Char('/') + doc.storedFilename;
     // Something that exists under the stored name but is no readable file.
     ASSERT_TRUE(QDir().mkpath(path));
     auto result = exportFestivalArchive(project, documents());

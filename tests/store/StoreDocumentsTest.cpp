@@ -61,7 +61,8 @@ protected:
 
 TEST_F(StoreDocuments, AddingCopiesTheFileAndSetsReceivedFlagsFromTheName)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         ArtistDocumentKind kind;
         std::optional<bool> rider;
@@ -84,7 +85,7 @@ TEST_F(StoreDocuments, AddingCopiesTheFileAndSetsReceivedFlagsFromTheName)
         EXPECT_EQ(result.document->addedAt, clocks.now());
         const Artist after = stored(artist.id);
         ASSERT_TRUE(after.documents.has_value());
-        EXPECT_EQ(*after.documents, QList<ArtistDocument>{*result.document});
+        EXPECT_EQ(*after.documents, QList<ArtistDocument> {*result.document});
         EXPECT_EQ(after.riderReceived, c.rider) << c.name;
         EXPECT_EQ(after.patchReceived, c.patch) << c.name;
         EXPECT_EQ(contentOf(artistFile(artist.id, result.document->storedFilename)), QByteArray("content"));
@@ -110,19 +111,21 @@ TEST_F(StoreDocuments, ColonsInTheNameAndTwoAdditionsOfOneFile)
 TEST_F(StoreDocuments, ArtistOfAnotherFestivalIsNotFoundAndNothingIsCreated)
 {
     const QByteArray before = readFile(QStringLiteral("festival-projects.json"));
-    const auto result = store->addArtistDocument(source(QStringLiteral("rider.pdf")), stranger.id, QStringLiteral("video"));
+    const auto result
+        = store->addArtistDocument(source(QStringLiteral("rider.pdf")), stranger.id, QStringLiteral("video"));
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error, DocumentStoreError::artistNotFound);
     EXPECT_EQ(result.message(), QStringLiteral("Artiste introuvable."));
-    EXPECT_FALSE(QFileInfo::exists(store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(stranger.id)));
+    EXPECT_FALSE(
+        QFileInfo::exists(store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(stranger.id)));
     EXPECT_EQ(readFile(QStringLiteral("festival-projects.json")), before);
     EXPECT_FALSE(store->canUndo());
 }
 
 TEST_F(StoreDocuments, AMissingSourceReportsTheFileErrorAndStoresNothing)
 {
-    const auto result = store->addArtistDocument(QUrl::fromLocalFile(path(QStringLiteral("nope.pdf"))), artist.id,
-                                                 QStringLiteral("video"));
+    const auto result = store->addArtistDocument(
+        QUrl::fromLocalFile(path(QStringLiteral("nope.pdf"))), artist.id, QStringLiteral("video"));
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.error.has_value());
     EXPECT_FALSE(result.message().isEmpty());
@@ -138,21 +141,21 @@ TEST_F(StoreDocuments, RemovingDeletesTheFileOrJustTheRecordWhenTheFileIsGone)
     const QString fileA = artistFile(artist.id, a.document->storedFilename);
     store->removeArtistDocument(*a.document, artist.id);
     EXPECT_FALSE(QFileInfo::exists(fileA));
-    EXPECT_EQ(*stored(artist.id).documents, QList<ArtistDocument>{*b.document});
+    EXPECT_EQ(*stored(artist.id).documents, QList<ArtistDocument> {*b.document});
 
     ASSERT_TRUE(QFile::remove(artistFile(artist.id, b.document->storedFilename)));
     store->removeArtistDocument(*b.document, artist.id);
-    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
-    EXPECT_EQ(savedProjects()->first().artists.first().documents, QList<ArtistDocument>{});
+    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument> {});
+    EXPECT_EQ(savedProjects()->first().artists.first().documents, QList<ArtistDocument> {});
 }
 
 TEST_F(StoreDocuments, RemovingFromAnAbsentListStoresAnEmptyList)
 {
     clocks.advance(5);
-    store->removeArtistDocument(ArtistDocument{}, artist.id);
-    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
+    store->removeArtistDocument(ArtistDocument {}, artist.id);
+    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument> {});
     EXPECT_TRUE(store->canUndo());
-    EXPECT_EQ(savedProjects()->first().artists.first().documents, QList<ArtistDocument>{});
+    EXPECT_EQ(savedProjects()->first().artists.first().documents, QList<ArtistDocument> {});
 }
 
 TEST_F(StoreDocuments, AHostileStoredNameNeverTouchesAFileOutsideTheFolder)
@@ -162,7 +165,7 @@ TEST_F(StoreDocuments, AHostileStoredNameNeverTouchesAFileOutsideTheFolder)
     hostile.id = QUuid::createUuid();
     hostile.storedFilename = QStringLiteral("../../keep.txt");
     Artist withHostile = artist;
-    withHostile.documents = QList<ArtistDocument>{hostile};
+    withHostile.documents = QList<ArtistDocument> {hostile};
     FestivalProject festival = store->currentProject();
     festival.artists = {withHostile};
     writeProjects({festival, other});
@@ -183,7 +186,7 @@ TEST_F(StoreDocuments, AHostileStoredNameNeverTouchesAFileOutsideTheFolder)
                     .isEmpty());
     store->removeArtistDocument(hostile, artist.id);
     EXPECT_EQ(readFile(QStringLiteral("keep.txt")), QByteArray("precious"));
-    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument>{});
+    EXPECT_EQ(stored(artist.id).documents, QList<ArtistDocument> {});
 
     ArtistDocument slash = hostile;
     slash.storedFilename = path(QStringLiteral("keep.txt"));
@@ -193,31 +196,33 @@ TEST_F(StoreDocuments, AHostileStoredNameNeverTouchesAFileOutsideTheFolder)
 
 TEST_F(StoreDocuments, FestivalDocumentsByCategory)
 {
-    const auto technical = store->addFestivalDocument(source(QStringLiteral("plan.pdf")), FestivalDocumentCategory::technical);
-    const auto mapping = store->addFestivalDocument(source(QStringLiteral("map.png")), FestivalDocumentCategory::pixelMapping);
+    const auto technical
+        = store->addFestivalDocument(source(QStringLiteral("plan.pdf")), FestivalDocumentCategory::technical);
+    const auto mapping
+        = store->addFestivalDocument(source(QStringLiteral("map.png")), FestivalDocumentCategory::pixelMapping);
     ASSERT_TRUE(technical.ok() && mapping.ok());
     EXPECT_FALSE(technical.document->department.has_value());
     const FestivalProject current = store->currentProject();
-    EXPECT_EQ(current.profile.technicalDocuments, QList<ArtistDocument>{*technical.document});
-    EXPECT_EQ(current.profile.pixelMappingDocuments, QList<ArtistDocument>{*mapping.document});
+    EXPECT_EQ(current.profile.technicalDocuments, QList<ArtistDocument> {*technical.document});
+    EXPECT_EQ(current.profile.pixelMappingDocuments, QList<ArtistDocument> {*mapping.document});
     EXPECT_FALSE(current.profile.visuals3D.has_value());
 
     const QUrl folder = store->festivalDocumentsFolder(FestivalDocumentCategory::pixelMapping, current);
-    EXPECT_TRUE(folder.toLocalFile().endsWith(QStringLiteral("/Documents/festival-") + uuidText(current.id)
-                                              + QStringLiteral("-pixelMapping/")));
+    EXPECT_TRUE(folder.toLocalFile().endsWith(
+        QStringLiteral("/Documents/festival-") + uuidText(current.id) + QStringLiteral("-pixelMapping/")));
     const auto path = store->festivalDocumentPath(*mapping.document, FestivalDocumentCategory::pixelMapping, current);
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(contentOf(*path), QByteArray("content"));
 
     store->removeFestivalDocument(*mapping.document, FestivalDocumentCategory::pixelMapping);
     EXPECT_FALSE(QFileInfo::exists(*path));
-    EXPECT_EQ(store->currentProject().profile.pixelMappingDocuments, QList<ArtistDocument>{});
+    EXPECT_EQ(store->currentProject().profile.pixelMappingDocuments, QList<ArtistDocument> {});
 }
 
 TEST_F(StoreDocuments, ADuplicatedArtistOwnsCopiesOfTheFiles)
 {
-    const auto added = store->addArtistDocument(source(QStringLiteral("rider.pdf"), "rider bytes"), artist.id,
-                                                QStringLiteral("video"));
+    const auto added = store->addArtistDocument(
+        source(QStringLiteral("rider.pdf"), "rider bytes"), artist.id, QStringLiteral("video"));
     ASSERT_TRUE(added.ok());
     const auto copyID = store->duplicateArtist(artist.id);
     ASSERT_TRUE(copyID.has_value());
@@ -233,10 +238,10 @@ TEST_F(StoreDocuments, ADuplicatedArtistOwnsCopiesOfTheFiles)
 
 TEST_F(StoreDocuments, ADuplicatedFestivalOwnsCopiesOfAllItsFiles)
 {
-    const auto artistDoc = store->addArtistDocument(source(QStringLiteral("patch.pdf"), "patch"), artist.id,
-                                                    QStringLiteral("video"));
-    const auto festivalDoc = store->addFestivalDocument(source(QStringLiteral("3d.png"), "3d"),
-                                                        FestivalDocumentCategory::visuals3D);
+    const auto artistDoc
+        = store->addArtistDocument(source(QStringLiteral("patch.pdf"), "patch"), artist.id, QStringLiteral("video"));
+    const auto festivalDoc
+        = store->addFestivalDocument(source(QStringLiteral("3d.png"), "3d"), FestivalDocumentCategory::visuals3D);
     ASSERT_TRUE(artistDoc.ok() && festivalDoc.ok());
     const QUuid copyID = store->duplicateProject();
     ASSERT_EQ(store->selectedProjectID(), copyID);
@@ -249,8 +254,8 @@ TEST_F(StoreDocuments, ADuplicatedFestivalOwnsCopiesOfAllItsFiles)
     store->removeFestivalDocument(*festivalDoc.document, FestivalDocumentCategory::visuals3D);
 
     const auto artistPath = store->artistDocumentPath(copiedArtist.documents->first(), copiedArtist.id);
-    const auto festivalPath =
-        store->festivalDocumentPath(copy.profile.visuals3D->first(), FestivalDocumentCategory::visuals3D, copy);
+    const auto festivalPath
+        = store->festivalDocumentPath(copy.profile.visuals3D->first(), FestivalDocumentCategory::visuals3D, copy);
     ASSERT_TRUE(artistPath && festivalPath);
     EXPECT_EQ(contentOf(*artistPath), QByteArray("patch"));
     EXPECT_EQ(contentOf(*festivalPath), QByteArray("3d"));

@@ -25,12 +25,12 @@ QString testHome()
 
 TempStoreFolder::TempStoreFolder()
     : m_dir(QDir(homePath().isEmpty() ? QDir::tempPath() : homePath()).filePath(QStringLiteral("store-XXXXXX")))
-{
-}
+{ }
 
 void clearSettings()
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"));
+    QSettings settings(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"));
     settings.clear();
     settings.sync();
 }
