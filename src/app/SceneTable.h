@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppStores.h"
+#include "ui/AppStores.h"
 
 #include <QList>
 #include <QSize>

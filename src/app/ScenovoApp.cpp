@@ -1,20 +1,20 @@
 #include "app/ScenovoApp.h"
 
 #include "app/AboutKVXView.h"
-#include "app/ContentView.h"
 #include "app/KVXCommands.h"
-#include "app/Language.h"
-#include "app/SettingsView.h"
-#include "app/ShowColorsStore.h"
 #include "app/WindowRegistry.h"
 #include "equipment/EquipmentStore.h"
+#include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
 #include "ndi/NDISDKEngine.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "remote/HTTPControlServer.h"
+#include "settings/Language.h"
+#include "settings/SettingsView.h"
 #include "signalflow/SignalFlowStore.h"
 #include "store/FestivalStore.h"
+#include "ui/ShowColorsStore.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,8 +1,8 @@
 #include "festivals/ProjectChooserView.h"
 
-#include "app/Palette.h"
-#include "app/TextStyles.h"
 #include "store/FestivalStore.h"
+#include "ui/KVXPalette.h"
+#include "ui/TextStyles.h"
 
 #include <QCloseEvent>
 #include <QFrame>
