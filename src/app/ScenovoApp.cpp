@@ -6,6 +6,7 @@
 #include "equipment/EquipmentStore.h"
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
+#include "ndi/NDIPreviewView.h"
 #include "ndi/NDIReceiver.h"
 #include "ndi/NDISDKEngine.h"
 #include "platform/NotificationHub.h"
@@ -109,6 +110,18 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(
+        QString::fromLatin1(kNDIPreviewScene), [windows = m_windows.get()](const AppStores &stores, QWidget *parent) {
+            // A fresh view of the sent window, made by that window's own factory.
+            return new NDIPreviewView(
+                stores,
+                [windows](NDISource source, const AppStores &given, QWidget *host) {
+                    const WindowRegistry::ContentFactory build
+                        = windows->contentFactory(previewedSceneIdentifier(source));
+                    return build ? build(given, host) : nullptr;
+                },
+                parent);
+        });
 }
 
 QString ScenovoApp::appearance() const

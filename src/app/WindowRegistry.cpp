@@ -42,6 +42,11 @@ void WindowRegistry::setContentFactory(const QString &identifier, ContentFactory
     m_factories.insert(identifier, std::move(factory));
 }
 
+WindowRegistry::ContentFactory WindowRegistry::contentFactory(const QString &identifier) const
+{
+    return m_factories.value(identifier);
+}
+
 void WindowRegistry::setMenuInstaller(MenuInstaller installer)
 {
     m_menuInstaller = std::move(installer);

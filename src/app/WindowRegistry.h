@@ -44,6 +44,8 @@ public:
     ~WindowRegistry() override;
 
     void setContentFactory(const QString &identifier, ContentFactory factory);
+    // The factory of an identifier's content, else an empty one.
+    ContentFactory contentFactory(const QString &identifier) const;
     void setMenuInstaller(MenuInstaller installer);
 
     // Opens the window of an identifier, or raises it; null for an unknown one.

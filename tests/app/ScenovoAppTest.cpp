@@ -1,6 +1,9 @@
 #include "app/ScenovoApp.h"
 #include "app/KVXCommands.h"
 #include "app/WindowRegistry.h"
+#include "mainwindow/ContentView.h"
+#include "ndi/NDIManager.h"
+#include "ndi/NDIPreviewView.h"
 #include "ndi/NDIReceiver.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
@@ -278,6 +281,32 @@ TEST_F(ScenovoAppTest, MenusHoldEveryItemWithItsShortcutEnablingAndWindow)
             }
         }
     }
+}
+
+TEST_F(ScenovoAppTest, NDIPreviewShowsAFreshViewOfTheWindowTheOutputSends)
+{
+    ScenovoApp app(factories());
+    QList<QWidget *> liveViews;
+    app.windows().setContentFactory(QStringLiteral("broadcast"), [&](const AppStores &stores, QWidget *parent) {
+        EXPECT_NE(stores.ndiReceiver, nullptr);
+        liveViews << new QWidget(parent);
+        return liveViews.last();
+    });
+    NDIManager *manager = app.stores().ndiManager;
+    ASSERT_NE(manager, nullptr);
+    manager->setSource(NDISource::live);
+    SceneWindow *window = app.windows().open(QStringLiteral("ndi-preview"));
+    ASSERT_NE(window, nullptr);
+    auto *preview = window->findChild<NDIPreviewView *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Prévisualisation NDI"));
+    ASSERT_EQ(liveViews.size(), 1);
+    EXPECT_EQ(preview->preview(), liveViews.first());
+    // Not the live window's own view: that window need not be open.
+    EXPECT_EQ(app.windows().window(QStringLiteral("broadcast")), nullptr);
+
+    manager->setSource(NDISource::dashboard);
+    EXPECT_NE(qobject_cast<ContentView *>(preview->preview()), nullptr);
 }
 
 TEST_F(ScenovoAppTest, ControlOneTwiceGivesOneLiveWindowBroughtToTheFront)

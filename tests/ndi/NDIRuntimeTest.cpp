@@ -1,4 +1,4 @@
-#include "NDITestSupport.h"
+#include "support/NDITestSupport.h"
 
 #include "ndi/NDIBridge.h"
 #include "ndi/NDIManager.h"

@@ -2,7 +2,11 @@
 
 #include "StandinControl.h"
 
+#include "ndi/NDIEngine.h"
+
 #include <QString>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,33 @@ protected:
 
 private:
     const StandinControl *m_standin = nullptr;
+};
+
+// An output engine that answers as told, and runs duringStart while the
+// manager shows the output starting.
+class ScriptedNDIEngine : public NDIEngine
+{
+public:
+    explicit ScriptedNDIEngine(bool available = true)
+        : available(available)
+    { }
+
+    bool isAvailable() const override { return available; }
+    bool isPreview() const override { return true; }
+    std::optional<QString> start(const NDIConfiguration &) override
+    {
+        ++starts;
+        if (duringStart)
+            duringStart();
+        return failure;
+    }
+    void stop() override { ++stops; }
+
+    bool available;
+    std::optional<QString> failure;
+    std::function<void()> duringStart;
+    int starts = 0;
+    int stops = 0;
 };
 
 } // namespace scenovo::test

@@ -1,4 +1,4 @@
-#include "NDITestSupport.h"
+#include "support/NDITestSupport.h"
 
 #include "ndi/NDIRuntime.h"
 #include "support/TestEnvironment.h"
