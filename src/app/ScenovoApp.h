@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppStores.h"
-#include "app/Appearance.h"
+#include "ui/AppStores.h"
+#include "ui/Appearance.h"
 
 #include <QObject>
 

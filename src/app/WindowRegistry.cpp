@@ -1,7 +1,7 @@
 #include "app/WindowRegistry.h"
 
-#include "app/Appearance.h"
 #include "platform/Settings.h"
+#include "ui/Appearance.h"
 
 #include <QLayout>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppStores.h"
 #include "app/SceneTable.h"
+#include "ui/AppStores.h"
 
 #include <QHash>
 #include <QMainWindow>

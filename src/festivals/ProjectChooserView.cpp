@@ -1,8 +1,9 @@
 #include "festivals/ProjectChooserView.h"
 
-#include "app/Palette.h"
-#include "app/TextStyles.h"
 #include "store/FestivalStore.h"
+#include "ui/KVXPalette.h"
+#include "ui/SceneIds.h"
+#include "ui/TextStyles.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -217,7 +218,7 @@ void ProjectChooserView::closeSheet()
 void ProjectChooserView::loadFestival()
 {
     if (m_openWindow)
-        m_openWindow(QStringLiteral("festivals"));
+        m_openWindow(QString::fromLatin1(kFestivalsScene));
     dismiss();
 }
 

@@ -1,10 +1,10 @@
 #include "live/ClockCountdownView.h"
 
-#include "app/ShowColorsStore.h"
-#include "app/TextStyles.h"
 #include "live/ShowTimeRules.h"
-#include "live/ShrinkingLabel.h"
 #include "model/ColorText.h"
+#include "ui/ShowColorsStore.h"
+#include "ui/ShrinkingLabel.h"
+#include "ui/TextStyles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

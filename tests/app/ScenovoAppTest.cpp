@@ -1,12 +1,12 @@
 #include "app/ScenovoApp.h"
-#include "app/Appearance.h"
 #include "app/KVXCommands.h"
-#include "app/ShowColorsStore.h"
 #include "app/WindowRegistry.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "store/FestivalStore.h"
 #include "support/TestEnvironment.h"
+#include "ui/Appearance.h"
+#include "ui/ShowColorsStore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
-#include "ShownTexts.h"
-#include "SettingsFixture.h"
+#include "support/ShownTexts.h"
+#include "support/SettingsFixture.h"
 
-#include "app/FestivalWorkspaceBar.h"
-#include "app/HeaderView.h"
-#include "app/SettingsColorsTab.h"
-#include "app/SettingsGeneralTab.h"
-#include "app/SettingsIdentityTab.h"
-#include "app/SettingsModulesTab.h"
 #include "live/ClockCountdownView.h"
+#include "mainwindow/HeaderView.h"
+#include "settings/SettingsColorsTab.h"
+#include "settings/SettingsGeneralTab.h"
+#include "settings/SettingsIdentityTab.h"
+#include "settings/SettingsModulesTab.h"
+#include "ui/FestivalWorkspaceBar.h"
 
 #include <QBuffer>
 #include <QImage>

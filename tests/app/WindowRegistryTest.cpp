@@ -1,11 +1,11 @@
 #include "app/WindowRegistry.h"
 #include "app/AboutKVXView.h"
-#include "app/Appearance.h"
-#include "app/Palette.h"
 #include "app/SceneTable.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "support/TestEnvironment.h"
+#include "ui/Appearance.h"
+#include "ui/KVXPalette.h"
 
 #include <QApplication>
 #include <QLabel>

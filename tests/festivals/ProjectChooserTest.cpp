@@ -1,5 +1,5 @@
-#include "app/MainWindowFixture.h"
-#include "app/ShownTexts.h"
+#include "support/MainWindowFixture.h"
+#include "support/ShownTexts.h"
 
 #include "festivals/ProjectChooserView.h"
 

@@ -1,7 +1,7 @@
-#include "app/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
-#include "LiveTimeZone.h"
 #include "live/ClockCountdownView.h"
+#include "support/LiveTimeZone.h"
 
 #include <QLabel>
 

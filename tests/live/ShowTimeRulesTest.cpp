@@ -1,5 +1,5 @@
 #include "live/ShowTimeRules.h"
-#include "LiveTimeZone.h"
+#include "support/LiveTimeZone.h"
 
 #include <QTimeZone>
 

@@ -1,0 +1,86 @@
+#include "settings/SettingsForm.h"
+
+#include "ui/KVXPanel.h"
+#include "ui/TextStyles.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+namespace scenovo {
+
+CaptionLabel::CaptionLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    QFont captionFont = font();
+    captionFont.setPixelSize(kCaptionPixelSize);
+    setFont(captionFont);
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    updateShade();
+}
+
+void CaptionLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        updateShade();
+}
+
+void CaptionLabel::updateShade()
+{
+    // The shade derives from the parent's text colour: reading our own would
+    // dim it again at every change.
+    const QWidget *source = parentWidget() ? parentWidget() : this;
+    const QColor shade = secondaryTextColor(source);
+    if (palette().color(QPalette::WindowText) == shade)
+        return;
+    QPalette shaded = palette();
+    shaded.setColor(QPalette::WindowText, shade);
+    setPalette(shaded);
+}
+
+SettingsForm::SettingsForm(QWidget *parent)
+    : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("settingsPage"));
+    m_sections = new QVBoxLayout(page);
+    m_sections->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    m_sections->setSpacing(18);
+    m_sections->addStretch(1);
+    setWidget(page);
+}
+
+QFormLayout *SettingsForm::addSection(const QString &header, const QString &objectName)
+{
+    auto *section = new QWidget(widget());
+    section->setObjectName(objectName);
+    auto *stack = new QVBoxLayout(section);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+
+    auto *title = new CaptionLabel(header, section);
+    title->setObjectName(QStringLiteral("sectionHeader"));
+    QFont titleFont = title->font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    stack->addWidget(title);
+
+    auto *rows = new QWidget;
+    auto *form = new QFormLayout(rows);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setVerticalSpacing(10);
+    stack->addWidget(new KVXPanel(rows, section));
+
+    // Before the closing stretch, so sections stay packed at the top.
+    m_sections->insertWidget(m_sections->count() - 1, section);
+    return form;
+}
+
+} // namespace scenovo
