@@ -208,13 +208,12 @@ void NDIReceiver::connectToSource(int index)
     const QString wanted = index >= 0 && index < m_availableSources.size() ? m_availableSources.at(index) : QString();
     if (m_search) {
         finishSearch();
-        if (!wanted.isEmpty()) {
-            index = m_availableSources.indexOf(wanted);
-            if (index < 0) {
-                disconnectReceiver(true);
-                setLastError(connectionMessage());
-                return;
-            }
+        // A position past the list the caller saw names no source in the new one.
+        index = wanted.isEmpty() ? -1 : m_availableSources.indexOf(wanted);
+        if (!wanted.isEmpty() && index < 0) {
+            disconnectReceiver(true);
+            setLastError(connectionMessage());
+            return;
         }
     }
     connectAt(index);

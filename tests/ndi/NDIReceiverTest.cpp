@@ -477,6 +477,15 @@ TEST_F(NDIReceiverSearch, ConnectingMeanwhileWaitsAndKeepsTheChosenSource)
     EXPECT_EQ(calls(standinRecvCreate), creations);
     EXPECT_EQ(receiver->availableSources(), QStringList {QStringLiteral("RÉGIE B")});
     EXPECT_EQ(standin().searchOverlaps(), 0);
+
+    // A position past the list seen at the call names nothing in the new one.
+    receiver->disconnectReceiver(false);
+    receiver->refreshSources();
+    receiver->connectToSource(0);
+    EXPECT_FALSE(receiver->isConnected());
+    EXPECT_EQ(receiver->lastError(), std::nullopt);
+    EXPECT_EQ(receiver->availableSources(), QStringList {QStringLiteral("RÉGIE B")});
+    EXPECT_EQ(calls(standinRecvCreate), creations);
 }
 
 TEST_F(NDIReceiverSearch, DisconnectingOrQuittingMeanwhileWaitsForTheSearch)
