@@ -71,8 +71,12 @@ NDIReturnMonitor::NDIReturnMonitor(NDIReceiver *receiver, Settings *settings, QW
         });
     }
     readStoredGeometry();
-    hide();
+    if (m_content)
+        setGeometry(m_content->rect());
     frameChanged();
+    relayout();
+    show();
+    raise();
 }
 
 void NDIReturnMonitor::setShowing(bool showing)
@@ -93,19 +97,17 @@ void NDIReturnMonitor::frameChanged()
         m_drag = Drag::none;
         m_dragTranslation = {};
         m_resizeStartWidth.reset();
-        hide();
+        if (m_pictureShown)
+            relayout();
         return;
     }
     // The frame is kept as handed over, never copied: it is scaled at paint.
     const QSize previous = m_frame.size();
     m_frame = m_receiver->currentFrame();
-    if (isHidden() || m_frame.size() != previous)
+    if (!m_pictureShown || m_frame.size() != previous)
         relayout();
-    if (isHidden()) {
-        show();
-        raise();
-    }
-    update();
+    else
+        update(mask());
 }
 
 void NDIReturnMonitor::readStoredGeometry()
@@ -133,16 +135,16 @@ QSizeF NDIReturnMonitor::pictureSize(double width) const
 
 QPointF NDIReturnMonitor::restingTopLeft(double width) const
 {
-    const QSizeF size = pictureSize(width);
-    const QSizeF area = m_content ? QSizeF(m_content->size()) : QSizeF();
-    return {area.width() - kRestingInset - size.width(), area.height() - kRestingInset - size.height()};
+    const QSizeF picture = pictureSize(width);
+    const QSizeF area(size());
+    return {area.width() - kRestingInset - picture.width(), area.height() - kRestingInset - picture.height()};
 }
 
 QPointF NDIReturnMonitor::keptInside(QPointF topLeft, double width) const
 {
     // The move handle stays within the content, so a monitor left outside it
     // (or placed on a larger screen) can always be dragged back.
-    const QSizeF area = m_content ? QSizeF(m_content->size()) : QSizeF();
+    const QSizeF area(size());
     const double handleLeft = width - kHandleOuterPadding - kMoveBadge;
     const double handleRight = width - kHandleOuterPadding;
     const double minX = -handleLeft;
@@ -184,16 +186,33 @@ QString NDIReturnMonitor::toolTipAt(const QPointF &contentPoint) const
 
 void NDIReturnMonitor::relayout()
 {
-    const QRectF picture = pictureRect();
-    setGeometry(
-        picture.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin + kShadowDrop).toAlignedRect());
+    m_pictureShown = hasPicture();
+    // Without a picture the content beneath takes every press.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_pictureShown);
+    if (m_pictureShown) {
+        const QRectF picture = pictureRect();
+        setMask(QRegion(picture.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin + kShadowDrop)
+                            .toAlignedRect()));
+    } else {
+        // An empty region would clear the mask: a point outside stands for none.
+        setMask(QRegion(-1, -1, 1, 1));
+    }
     update();
+}
+
+void NDIReturnMonitor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
 }
 
 bool NDIReturnMonitor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::Resize && !isHidden())
-        relayout();
+    if (watched == m_content && event->type() == QEvent::Resize)
+        setGeometry(m_content->rect());
+    // A child added later would cover the picture.
+    if (watched == m_content && event->type() == QEvent::ChildAdded)
+        raise();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -201,7 +220,7 @@ bool NDIReturnMonitor::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = toolTipAt(mapToParent(QPointF(help->pos())));
+        const QString tip = toolTipAt(QPointF(help->pos()));
         if (tip.isEmpty())
             QToolTip::hideText();
         else
@@ -213,8 +232,8 @@ bool NDIReturnMonitor::event(QEvent *event)
 
 void NDIReturnMonitor::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF at = mapToParent(event->position());
-    if (event->button() != Qt::LeftButton || !pictureRect().contains(at)) {
+    const QPointF at = event->position();
+    if (event->button() != Qt::LeftButton || !m_pictureShown || !pictureRect().contains(at)) {
         event->ignore();
         return;
     }
@@ -279,12 +298,12 @@ void NDIReturnMonitor::mouseReleaseEvent(QMouseEvent *event)
 
 void NDIReturnMonitor::paintEvent(QPaintEvent *)
 {
-    if (m_frame.isNull())
+    if (!m_pictureShown || m_frame.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF picture = pictureRect().translated(-QPointF(pos()));
+    const QRectF picture = pictureRect();
 
     // A soft shadow: layers spreading out to the radius, each adding a little black.
     constexpr int kLayers = 6;
@@ -311,9 +330,8 @@ void NDIReturnMonitor::paintEvent(QPaintEvent *)
     painter.drawPath(outline);
     painter.restore();
 
-    const QPointF origin = -QPointF(pos());
-    paintHandle(painter, moveHandleRect().translated(origin), false);
-    paintHandle(painter, resizeHandleRect().translated(origin), true);
+    paintHandle(painter, moveHandleRect(), false);
+    paintHandle(painter, resizeHandleRect(), true);
 }
 
 void NDIReturnMonitor::paintHandle(QPainter &painter, const QRectF &badge, bool resize) const

@@ -15,11 +15,14 @@ class Settings;
 // its bottom-right corner 36 points in from the content's, moved by dragging
 // it and resized by the handle in its corner. Width and offsets live in the
 // user defaults, so every LIVE window shows it where it was left.
+//
+// The widget covers the whole content; only the picture and its shadow take
+// the pointer, the rest of the content stays reachable beneath.
 class NDIReturnMonitor : public QWidget
 {
     Q_OBJECT
 public:
-    // Lies over content and follows its size.
+    // Lies over content, above its other children, and follows its size.
     NDIReturnMonitor(NDIReceiver *receiver, Settings *settings, QWidget *content);
 
     // The LIVE window's choice to show it; every window starts with true.
@@ -28,6 +31,8 @@ public:
     // Connected, shown by choice and a frame to show.
     bool hasPicture() const;
 
+    // Whether the picture is drawn and takes the pointer now.
+    bool isPictureShown() const { return m_pictureShown; }
     // The picture's place in the content's coordinates.
     QRectF pictureRect() const;
     QRectF moveHandleRect() const;
@@ -54,6 +59,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     enum class Drag { none, pendingMove, moving, pendingResize, resizing };
@@ -74,6 +80,7 @@ private:
     QWidget *m_content = nullptr;
     QImage m_frame;
     bool m_showing = true;
+    bool m_pictureShown = false;
     double m_storedWidth = kDefaultWidth;
     QPointF m_storedOffset;
 

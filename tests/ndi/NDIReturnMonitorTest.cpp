@@ -62,6 +62,14 @@ protected:
         return std::make_unique<NDIReturnMonitor>(&receiver, &settings, &content);
     }
 
+    // Drawn, taking presses on the picture and its shadow only.
+    static bool pictureShown(const NDIReturnMonitor &monitor)
+    {
+        const QRect area = monitor.mask().boundingRect();
+        return monitor.isPictureShown() && !monitor.testAttribute(Qt::WA_TransparentForMouseEvents)
+            && QRectF(area).contains(monitor.pictureRect()) && area.width() < monitor.width();
+    }
+
     // A mouse event at a point of the content, delivered as the window would.
     void mouse(NDIReturnMonitor &monitor, QEvent::Type type, QPointF contentPoint)
     {
@@ -94,11 +102,13 @@ protected:
 TEST_F(NDIReturnMonitorTest, ShownOnlyWhileConnectedChosenAndHoldingAFrame)
 {
     auto monitor = makeMonitor();
-    EXPECT_FALSE(monitor->isVisible());
+    EXPECT_EQ(monitor->geometry(), content.rect());
+    EXPECT_FALSE(pictureShown(*monitor));
+    EXPECT_TRUE(monitor->testAttribute(Qt::WA_TransparentForMouseEvents));
     receiver.connectToSource(0);
-    EXPECT_FALSE(monitor->isVisible());
+    EXPECT_FALSE(pictureShown(*monitor));
     receive(1920, 1080);
-    ASSERT_TRUE(monitor->isVisible());
+    ASSERT_TRUE(pictureShown(*monitor));
     // The receiver's image itself: no copy on the way to the screen.
     EXPECT_EQ(monitor->shownFrame().cacheKey(), receiver.currentFrame().cacheKey());
 
@@ -108,23 +118,33 @@ TEST_F(NDIReturnMonitorTest, ShownOnlyWhileConnectedChosenAndHoldingAFrame)
     EXPECT_DOUBLE_EQ(rest.height(), 157.5);
     EXPECT_DOUBLE_EQ(rest.right(), 1440 - 36);
     EXPECT_DOUBLE_EQ(rest.bottom(), 900 - 36);
-    EXPECT_TRUE(QRectF(monitor->geometry()).contains(rest));
 
     monitor->setShowing(false);
-    EXPECT_FALSE(monitor->isVisible());
+    EXPECT_FALSE(pictureShown(*monitor));
     monitor->setShowing(true);
-    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_TRUE(pictureShown(*monitor));
     EXPECT_EQ(monitor->pictureRect(), rest);
 
     receiver.disconnectReceiver(true);
-    EXPECT_FALSE(monitor->isVisible());
+    EXPECT_FALSE(pictureShown(*monitor));
     EXPECT_TRUE(monitor->shownFrame().isNull());
 
-    // Following the content's size, anchored by the corner.
+    // Following the content's size, anchored by the corner, above later children.
     receive(1920, 1080);
     content.resize(1000, 700);
+    EXPECT_EQ(monitor->geometry(), content.rect());
     EXPECT_DOUBLE_EQ(monitor->pictureRect().right(), 1000 - 36);
     EXPECT_DOUBLE_EQ(monitor->pictureRect().bottom(), 700 - 36);
+    EXPECT_TRUE(QRectF(monitor->mask().boundingRect()).contains(monitor->pictureRect()));
+    auto *later = new QWidget(&content);
+    later->setGeometry(0, 0, 1000, 700);
+    later->show();
+    EXPECT_EQ(content.children().last(), monitor.get());
+    // Presses reach the monitor on its picture only; the content keeps the rest.
+    EXPECT_EQ(content.childAt(monitor->pictureRect().center().toPoint()), monitor.get());
+    EXPECT_EQ(content.childAt(QPoint(20, 20)), later);
+    receiver.disconnectReceiver(true);
+    EXPECT_EQ(content.childAt(monitor->pictureRect().center().toPoint()), later);
 }
 
 TEST_F(NDIReturnMonitorTest, MoveDragsShiftTheMonitorAndStoreTheOffsetsAtTheEnd)
