@@ -1,5 +1,5 @@
-#include "RiderPdfFixtures.h"
 #include "support/MainWindowFixture.h"
+#include "support/PdfFixtures.h"
 
 #include "platform/UuidText.h"
 #include "rider/RiderAssistantView.h"
