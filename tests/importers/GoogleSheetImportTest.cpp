@@ -1,6 +1,6 @@
 #include "importers/GoogleSheetImport.h"
 
-#include "CannedHttpServer.h"
+#include "support/CannedHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
