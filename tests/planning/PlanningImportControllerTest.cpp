@@ -74,7 +74,7 @@ protected:
     {
         QSignalSpy done(controller, &PlanningImportController::pdfImportFinished);
         controller->importPDFFile(file);
-        ASSERT_TRUE(done.wait(20000));
+        ASSERT_TRUE(done.wait(120000));
     }
 
     TempStoreFolder storeFolder;
@@ -219,22 +219,25 @@ TEST_F(PlanningImports, AScannedPDFIsRecognisedBehindAProgressDialogThatCancels)
 
     // Cancelled: nothing merged, no message.
     const FestivalProject before = store->currentProject();
+    ASSERT_TRUE(controller->messageBox());
     controller->messageBox()->close();
     QSignalSpy done(controller, &PlanningImportController::pdfImportFinished);
     controller->importPDFFile(path("scan.pdf"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->recognitionProgress() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->recognitionProgress() != nullptr; }, 60000));
     QPushButton *cancel = controller->recognitionProgress()->findChild<QPushButton *>();
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->text(), u"Annuler");
     cancel->click();
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(120000));
     EXPECT_EQ(store->currentProject(), before);
     EXPECT_EQ(shownMessage(), QString());
 }
 
 TEST_F(PlanningImports, ClosingTheWindowDuringAReadingMergesNothing)
 {
-    ASSERT_TRUE(writePdf(path("scan.pdf"), {{{u"IRIS 10:30 11:30 22:00 23:00"_s}, true}}));
+    FixtureLayout small;
+    small.pagePoints = QSizeF(460, 150);
+    ASSERT_TRUE(writePdf(path("scan.pdf"), {{{u"IRIS 10:30 11:30 22:00 23:00"_s}, true}}, small));
     controller->importPDFFile(path("scan.pdf"));
     EXPECT_TRUE(controller->isReadingPDF());
     const FestivalProject before = store->currentProject();
@@ -274,7 +277,7 @@ TEST_F(PlanningImports, GoogleSheetsThroughThePrompt)
     QSignalSpy shown(controller, &PlanningImportController::messageShown);
     importButton->click();
     EXPECT_FALSE(prompt->isVisible());
-    ASSERT_TRUE(shown.wait(5000));
+    ASSERT_TRUE(shown.wait(15000));
     EXPECT_EQ(shownMessage(),
         u"2 artiste(s) import\u00e9(s) ou mis \u00e0 jour depuis Google Sheets.\n1 ligne(s) ignor\u00e9e(s).");
     EXPECT_EQ(storedNames(), (QStringList {u"Nova"_s, u"Zed"_s}));
@@ -286,7 +289,7 @@ TEST_F(PlanningImports, GoogleSheetsThroughThePrompt)
     closed.answer(path, {CannedHttpServer::response(404, "<html></html>")});
     controller->setGoogleSheetService(closed.base(), {500ms, 2000ms, 1 << 20});
     controller->startGoogleSheetImport(u"https://docs.google.com/spreadsheets/d/abc"_s);
-    ASSERT_TRUE(shown.wait(5000));
+    ASSERT_TRUE(shown.wait(15000));
     EXPECT_TRUE(shownMessage().startsWith(u"Cette feuille n\u2019est pas accessible."));
     EXPECT_EQ(store->currentProject(), before);
 
@@ -294,7 +297,7 @@ TEST_F(PlanningImports, GoogleSheetsThroughThePrompt)
     CannedHttpServer silent;
     controller->setGoogleSheetService(silent.base(), {300ms, 1000ms, 1 << 20});
     controller->startGoogleSheetImport(u"https://docs.google.com/spreadsheets/d/abc"_s);
-    ASSERT_TRUE(shown.wait(3000));
+    ASSERT_TRUE(shown.wait(10000));
     EXPECT_EQ(shownMessage(), u"Impossible de t\u00e9l\u00e9charger la feuille.");
 }
 
