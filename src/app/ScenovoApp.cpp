@@ -13,6 +13,7 @@
 #include "remote/HTTPControlServer.h"
 #include "settings/Language.h"
 #include "settings/SettingsView.h"
+#include "signalflow/SignalFlowDesignerView.h"
 #include "signalflow/SignalFlowStore.h"
 #include "store/FestivalStore.h"
 #include "ui/SceneIds.h"
@@ -109,6 +110,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),
+        [](const AppStores &stores, QWidget *parent) { return new SignalFlowDesignerView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const
