@@ -7,6 +7,7 @@
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
 #include "ndi/NDISDKEngine.h"
+#include "planning/PlanningWindowView.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "remote/HTTPControlServer.h"
@@ -108,6 +109,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kPlanningScene),
+        [](const AppStores &stores, QWidget *parent) { return new PlanningWindowView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const
