@@ -3,6 +3,7 @@
 #include "model/Artist.h"
 #include "model/FestivalProject.h"
 #include "platform/Clock.h"
+#include "platform/SafeFile.h"
 #include "platform/StoreFolder.h"
 #include "store/ArtistFields.h"
 #include "store/DocumentStorage.h"
@@ -56,7 +57,8 @@ public:
     QString documentsDirectory() const { return m_documentsDirectory; }
 
     // Writes the whole list, pretty-printed with sorted keys, atomically.
-    // A failure is logged on the console and otherwise silent.
+    // A failure is logged on the console with its cause and otherwise
+    // silent; the list stays in memory for the next save.
     void saveProjects();
 
     // ---- undo and redo ----
@@ -118,7 +120,9 @@ public:
 
     // Merges imported planning rows into the selected festival; returns how
     // many rows were merged or appended (0 without a selected festival).
-    int importArtists(const QList<Artist> &incoming);
+    // storedIDs receives, per row, the id it is stored under: a row merged
+    // into a planned artist keeps that artist's id, not its own.
+    int importArtists(const QList<Artist> &incoming, QList<QUuid> *storedIDs = nullptr);
 
     // The profile of a new festival, dated now.
     FestivalProfile defaultProfile() const;
@@ -177,6 +181,7 @@ private:
     QString m_storeFolder;
     QString m_projectsPath;
     QString m_documentsDirectory;
+    DataFile m_projectsFile {QString()};
     WallClock m_clock;
     MonotonicClock m_monotonic;
 
