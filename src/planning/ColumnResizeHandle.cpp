@@ -59,7 +59,6 @@ void ColumnResizeHandle::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    mouseMoveEvent(event);
     m_pressX.reset();
     m_baseLeadingWidth.reset();
     m_baseTrailingWidth.reset();

@@ -165,6 +165,14 @@ QToolButton *PlanningPanel::importButton() const
     return m_toolbar->importButton();
 }
 
+std::optional<QPointF> PlanningPanel::importerAnchor() const
+{
+    const QToolButton *button = importButton();
+    if (!button->isVisibleTo(this))
+        return std::nullopt;
+    return QPointF(button->mapTo(this, QPoint(button->width() / 2, button->height())));
+}
+
 QToolButton *PlanningPanel::importHelpButton() const
 {
     return m_toolbar->importHelpButton();

@@ -68,6 +68,8 @@ public:
     PlanningToolbar *toolbar() const { return m_toolbar; }
     // The import menu's button: the onboarding hint points at its bottom centre.
     QToolButton *importButton() const;
+    // That point in the panel's coordinates; none while the button is hidden.
+    std::optional<QPointF> importerAnchor() const;
     QToolButton *importHelpButton() const;
     QPushButton *deleteButton() const;
     PlanningTable *table() const { return m_table; }
