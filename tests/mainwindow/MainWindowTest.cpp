@@ -1,5 +1,7 @@
 #include "support/MainWindowFixture.h"
 
+#include "support/DataFileFaults.h"
+
 #include "festivals/ProjectChooserView.h"
 #include "live/ClockCountdownView.h"
 #include "mainwindow/ContentView.h"
@@ -237,8 +239,16 @@ TEST_F(HeaderViewTest, UnusableFileRaisesTheAlertAndKeepsTheProfile)
     const FestivalProfile before = profile();
     const QString notImage = writeFile(folder, QStringLiteral("rider.pdf"), "%PDF-1.4 not an image");
     const QString missing = folder.filePath(QStringLiteral("missing.png"));
-    for (const QString &path : {notImage, missing}) {
-        EXPECT_TRUE(drop(header->festivalLogoZone(), {QUrl::fromLocalFile(path)})) << path.toStdString();
+    // Neither waited on nor read: a pipe would block, a device never ends.
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_TRUE(test::makeHostileEntry(pipe, test::HostileEntry::namedPipe));
+    const QString device = folder.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(test::makeHostileEntry(device, test::HostileEntry::linkToDevice));
+    for (const QString &path : {notImage, missing, pipe, device}) {
+        {
+            test::HangGuard guard("a dropped logo");
+            EXPECT_TRUE(drop(header->festivalLogoZone(), {QUrl::fromLocalFile(path)})) << path.toStdString();
+        }
         EXPECT_EQ(
             header->logoImportError(), std::optional(QStringLiteral("Ce fichier n'a pas pu être utilisé comme logo.")));
         EXPECT_EQ(profile(), before);
@@ -320,6 +330,29 @@ TEST_F(HeaderViewTest, LiveButtonOpensBroadcastAndClockKnowsIfTheFestivalHasArti
     setFestivals({festival(QStringLiteral("Empty"))});
     header->refresh(QDateTime::currentDateTime());
     EXPECT_FALSE(header->clock()->hasAnyArtists());
+}
+
+TEST_F(HeaderViewTest, ClockColumnTakesTheOfferedWidthUpToItsMaximumAndStaysCentred)
+{
+    FestivalProject project = festival(QStringLiteral("F"));
+    setFestivals({project});
+    auto header = makeHeader();
+    struct Case
+    {
+        int headerWidth;
+        int clockWidth;
+    };
+    // 28 points of margin and 320 of padding on each side.
+    const Case cases[] = {{1380, 684}, {1200, 504}, {1500, 700}, {2000, 700}};
+    header->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.headerWidth);
+        header->resize(c.headerWidth, 190);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->clock()->width(), c.clockWidth);
+        const QRect inHeader(header->clock()->mapTo(header.get(), QPoint(0, 0)), header->clock()->size());
+        EXPECT_NEAR(inHeader.center().x(), header->width() / 2, 1);
+    }
 }
 
 // ---- main window root and the first-run tour ----
