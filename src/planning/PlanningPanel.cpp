@@ -10,6 +10,7 @@
 #include "ui/ShowColorsStore.h"
 #include "ui/TextStyles.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -311,12 +312,13 @@ void PlanningPanel::refreshPickers()
     for (const QString &stage : m_stores.festivalStore->availableStages())
         stageItems.append({stage, stage});
 
-    // Only a changed list is refilled, so an open popup is left alone.
+    // Only a changed list is refilled, and never under the user's open popup:
+    // the next refresh after it closes catches up.
     const auto fill = [](QComboBox *picker, const QList<std::pair<QString, QVariant>> &items) {
         bool same = picker->count() == items.size();
         for (int i = 0; same && i < items.size(); ++i)
             same = picker->itemText(i) == items.at(i).first && picker->itemData(i) == items.at(i).second;
-        if (same)
+        if (same || picker->view()->isVisible())
             return;
         picker->clear();
         for (const auto &[text, value] : items)
