@@ -3,8 +3,10 @@
 #include "artist/ArtistBindings.h"
 #include "artist/ArtistContactSection.h"
 #include "artist/ArtistDepartments.h"
+#include "artist/ArtistDocumentsSection.h"
 #include "artist/ArtistHeader.h"
 #include "artist/ArtistPlanningSection.h"
+#include "artist/ArtistVideoSection.h"
 #include "artist/ArtistWidgets.h"
 #include "artist/CollapsibleSection.h"
 #include "artist/ExpandedSections.h"
@@ -15,7 +17,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace scenovo {
@@ -97,12 +102,23 @@ QWidget *ArtistPanel::makeSheet()
     connect(m_tabBar, &DepartmentTabBar::selectionRequested, this, &ArtistPanel::setSelectedDepartmentTab);
     column->addWidget(m_tabBar);
 
+    m_videoSection = new CollapsibleSection(m_expanded, QStringLiteral("VIDÉO"), QStringLiteral("video.fill"),
+        KVXPalette::accentBlue(), QStringLiteral("VIDÉO"));
+    m_videoSection->setObjectName(QStringLiteral("videoSection"));
+    m_videoSection->header()->addWidget(makeAddRequestButton());
+    m_video = new ArtistVideoSection(store, m_expanded, m_options);
+    m_videoSection->body()->addWidget(m_video);
+    column->addWidget(m_videoSection);
+
     m_contactSection = new CollapsibleSection(m_expanded, QStringLiteral("CONTACT VIDÉO"),
         QStringLiteral("person.crop.circle"), KVXPalette::accentBlue(), QStringLiteral("CONTACT VIDÉO"));
     m_contactSection->setObjectName(QStringLiteral("contactSection"));
     m_contact = new ArtistContactSection(store);
     m_contactSection->body()->addWidget(m_contact);
     column->addWidget(m_contactSection);
+
+    m_documents = new ArtistDocumentsSection(store);
+    column->addWidget(m_documents);
 
     m_notesSection = new CollapsibleSection(m_expanded, QStringLiteral("NOTES"), QStringLiteral("note.text"),
         secondaryTextColor(this), QStringLiteral("NOTES"));
@@ -117,6 +133,38 @@ QWidget *ArtistPanel::makeSheet()
     });
     column->addWidget(m_notesSection);
     return sheet;
+}
+
+QToolButton *ArtistPanel::makeAddRequestButton()
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("addRequestButton"));
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setIcon(QIcon::fromTheme(themeIconName(QStringLiteral("plus.circle.fill"))));
+    button->setText(QStringLiteral("+"));
+    button->setToolTip(tr("Ajouter un élément"));
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    auto *menu = new QMenu(button);
+    const auto add
+        = [this, menu](const QString &symbol, const QString &title, ArtistStringListField field, const QString &entry) {
+              QAction *action = menu->addAction(QIcon::fromTheme(themeIconName(symbol)), title);
+              connect(action, &QAction::triggered, this, [this, field, entry] {
+                  if (m_shownArtist && m_stores.festivalStore)
+                      appendCustomItem(*m_stores.festivalStore, *m_shownArtist, field, entry);
+              });
+          };
+    add(QStringLiteral("rectangle.grid.3x2"), tr("Ajouter un écran LED"), ArtistStringListField::customVideoItems,
+        QStringLiteral("ÉCRAN LED"));
+    add(QStringLiteral("plus.bubble"), tr("Ajouter une demande vidéo"), ArtistStringListField::customVideoItems,
+        QStringLiteral("DEMANDE COMPLÉMENTAIRE"));
+    menu->addSeparator();
+    add(QStringLiteral("cable.connector"), tr("Ajouter un signal"), ArtistStringListField::customSignalItems,
+        QStringLiteral("NOUVEAU SIGNAL"));
+    add(QStringLiteral("plus.bubble"), tr("Ajouter une demande signal"), ArtistStringListField::customSignalItems,
+        QStringLiteral("DEMANDE COMPLÉMENTAIRE"));
+    button->setMenu(menu);
+    return button;
 }
 
 void ArtistPanel::setArtistID(const std::optional<QUuid> &artistID)
@@ -171,12 +219,17 @@ void ArtistPanel::refresh()
 
     m_header->refresh(*artist);
     m_planning->refresh(*artist);
+    m_videoSection->setVisible(department == QLatin1String(kVideoDepartmentKey));
+    m_video->refresh(*artist);
 
     const QString contactTitle = contactSectionTitle(modules, department);
     m_contactSection->setKey(contactTitle);
     m_contactSection->setTitle(contactTitle);
     m_contactSection->setSymbolTint(tab.color);
     m_contact->refresh(*artist, department);
+
+    m_documents->setTarget(artist->id, department);
+    m_documents->refresh();
 
     const QString notesTitle = notesSectionTitle(modules, department);
     m_notesSection->setKey(notesTitle);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QToolButton;
 
 namespace scenovo {
 
@@ -73,6 +74,7 @@ protected:
 private:
     QWidget *makeEmptyState();
     QWidget *makeSheet();
+    QToolButton *makeAddRequestButton();
     void leaveFocus();
 
     AppStores m_stores;
