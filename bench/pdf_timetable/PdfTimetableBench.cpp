@@ -2,7 +2,9 @@
 // headings) beside poppler-utils' pdftotext extracting the same file; and
 // recognising one scanned A4 page, our rendering and recognition beside the
 // tesseract command on the same 216 dpi picture. Both sides in processor
-// time (the commands' as children), medians of the repetitions.
+// time (the commands' as children), medians of the repetitions. On a shared
+// machine run it with OMP_THREAD_LIMIT=1: the recognition engine's worker
+// threads otherwise spin against the neighbours on both sides.
 
 #include "importers/PDFPlanningImport.h"
 #include "platform/Ocr.h"
