@@ -1,6 +1,7 @@
 #include "planning/PlanningPanel.h"
 
 #include "planning/PlanningColumns.h"
+#include "planning/PlanningImportCommands.h"
 #include "planning/PlanningLabels.h"
 #include "planning/PlanningOrder.h"
 #include "planning/PlanningTable.h"
@@ -108,6 +109,7 @@ PlanningPanel::PlanningPanel(const AppStores &stores, SelectedArtistBinding &sel
     }
     qApp->installEventFilter(this);
     refresh();
+    attachImportCommands(*this);
 }
 
 PlanningPanel::~PlanningPanel()
