@@ -3,6 +3,7 @@
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "store/FestivalStore.h"
+#include "ui/SceneIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +27,8 @@ KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, S
     , m_settings(settings)
     , m_openWindow(std::move(openWindow))
 {
-    m_about
-        = addWindowAction(QStringLiteral("aboutAction"), tr("À propos de Scenovo"), QString(), QStringLiteral("about"));
+    m_about = addWindowAction(
+        QStringLiteral("aboutAction"), tr("À propos de Scenovo"), QString(), QString::fromLatin1(kAboutScene));
     m_settingsWindow = addWindowAction(
         QStringLiteral("settingsAction"), tr("Réglages…"), QStringLiteral("Ctrl+,"), QStringLiteral("settings"));
     m_quit = addAction(QStringLiteral("quitAction"), tr("Quitter"), QStringLiteral("Ctrl+Q"));
@@ -44,7 +45,7 @@ KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, S
     m_newProject = addAction(QStringLiteral("newProjectAction"), tr("Nouveau projet"), QStringLiteral("Ctrl+N"));
     connect(m_newProject, &QAction::triggered, this, &KVXCommands::createProjectAndOpenFestivals);
     m_loadProject = addWindowAction(QStringLiteral("loadProjectAction"), tr("Charger un projet…"),
-        QStringLiteral("Ctrl+O"), QStringLiteral("festivals"));
+        QStringLiteral("Ctrl+O"), QString::fromLatin1(kFestivalsScene));
     m_export = addAction(QStringLiteral("exportFestivalAction"), tr("Exporter un festival…"), QStringLiteral("Ctrl+E"));
     connect(m_export, &QAction::triggered, this, &KVXCommands::exportFestivalWithSavePanel);
 
@@ -52,20 +53,20 @@ KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, S
     connect(m_help, &QAction::triggered, this, &KVXCommands::openHelp);
 
     m_windowActions = {
-        addWindowAction(
-            QStringLiteral("openLiveAction"), tr("Ouvrir Live"), QStringLiteral("Ctrl+1"), QStringLiteral("broadcast")),
+        addWindowAction(QStringLiteral("openLiveAction"), tr("Ouvrir Live"), QStringLiteral("Ctrl+1"),
+            QString::fromLatin1(kBroadcastScene)),
         addWindowAction(QStringLiteral("openPlanningAction"), tr("Ouvrir Planning"), QStringLiteral("Ctrl+2"),
-            QStringLiteral("planning")),
+            QString::fromLatin1(kPlanningScene)),
         addWindowAction(QStringLiteral("openFestivalsAction"), tr("Ouvrir Festivals"), QStringLiteral("Ctrl+3"),
-            QStringLiteral("festivals")),
+            QString::fromLatin1(kFestivalsScene)),
         addWindowAction(QStringLiteral("openNDIPreviewAction"), tr("Prévisualisation NDI"), QStringLiteral("Ctrl+4"),
-            QStringLiteral("ndi-preview")),
+            QString::fromLatin1(kNDIPreviewScene)),
         addWindowAction(QStringLiteral("openEquipmentAction"), tr("Ouvrir Équipements"), QStringLiteral("Ctrl+5"),
-            QStringLiteral("equipment")),
+            QString::fromLatin1(kEquipmentScene)),
         addWindowAction(QStringLiteral("openSignalFlowAction"), tr("Ouvrir Signal Flow"), QStringLiteral("Ctrl+6"),
-            QStringLiteral("signal-flow")),
+            QString::fromLatin1(kSignalFlowScene)),
         addWindowAction(QStringLiteral("openRiderAssistantAction"), tr("Ouvrir Rider Assistant"),
-            QStringLiteral("Ctrl+7"), QStringLiteral("rider-assistant")),
+            QStringLiteral("Ctrl+7"), QString::fromLatin1(kRiderAssistantScene)),
     };
     m_tour = addAction(QStringLiteral("tourAction"), tr("Revoir la visite guidée"), QString());
     connect(m_tour, &QAction::triggered, &m_notifications, &NotificationHub::postStartTour);
@@ -142,7 +143,7 @@ void KVXCommands::createProjectAndOpenFestivals()
 {
     m_store.createProject();
     if (m_openWindow)
-        m_openWindow(QStringLiteral("festivals"));
+        m_openWindow(QString::fromLatin1(kFestivalsScene));
 }
 
 void KVXCommands::exportFestivalWithSavePanel()

@@ -39,21 +39,21 @@ QList<SceneInfo> buildTable()
 {
     QList<SceneInfo> table;
     table.append({QString::fromLatin1(kMainScene), title("Scenovo"), {}, QSize(1380, 820), false, false, everyStore()});
-    table.append({QStringLiteral("festivals"), title("Festival Manager"), QSize(980, 680), {}, false, false,
+    table.append({QString::fromLatin1(kFestivalsScene), title("Festival Manager"), QSize(980, 680), {}, false, false,
         editorStores(false)});
-    table.append(
-        {QStringLiteral("planning"), title("Planning"), QSize(1280, 800), {}, false, false, editorStores(true)});
-    table.append(
-        {QStringLiteral("broadcast"), title("LIVE — ON AIR"), QSize(1440, 900), {}, false, true, liveStores()});
-    table.append({QStringLiteral("ndi-preview"), title("NDI — Prévisualisation"), QSize(1280, 800), {}, false, false,
+    table.append({QString::fromLatin1(kPlanningScene), title("Planning"), QSize(1280, 800), {}, false, false,
+        editorStores(true)});
+    table.append({QString::fromLatin1(kBroadcastScene), title("LIVE — ON AIR"), QSize(1440, 900), {}, false, true,
         liveStores()});
-    table.append({QStringLiteral("equipment"), title("Equipment Manager"), QSize(1180, 760), {}, false, false,
+    table.append({QString::fromLatin1(kNDIPreviewScene), title("NDI — Prévisualisation"), QSize(1280, 800), {}, false,
+        false, liveStores()});
+    table.append({QString::fromLatin1(kEquipmentScene), title("Equipment Manager"), QSize(1180, 760), {}, false, false,
         editorStores(false)});
-    table.append({QStringLiteral("signal-flow"), title("Signal Flow Designer"), QSize(1440, 860), {}, false, false,
-        editorStores(false)});
-    table.append({QStringLiteral("about"), QString(), {}, {}, true, false, SceneStores {}});
-    table.append({QStringLiteral("rider-assistant"), title("Rider Assistant"), QSize(1280, 820), {}, false, false,
-        editorStores(false)});
+    table.append({QString::fromLatin1(kSignalFlowScene), title("Signal Flow Designer"), QSize(1440, 860), {}, false,
+        false, editorStores(false)});
+    table.append({QString::fromLatin1(kAboutScene), QString(), {}, {}, true, false, SceneStores {}});
+    table.append({QString::fromLatin1(kRiderAssistantScene), title("Rider Assistant"), QSize(1280, 820), {}, false,
+        false, editorStores(false)});
     table.append({QString::fromLatin1(kSettingsScene), title("Réglages"), {}, {}, false, false, everyStore()});
     return table;
 }

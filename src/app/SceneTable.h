@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppStores.h"
+#include "ui/SceneIds.h"
 
 #include <QList>
 #include <QSize>
@@ -9,11 +10,6 @@
 #include <optional>
 
 namespace scenovo {
-
-// The main window's scene has no identifier; the settings window is reached
-// through "settings" here, since this platform has no settings scene of its own.
-inline constexpr char kMainScene[] = "";
-inline constexpr char kSettingsScene[] = "settings";
 
 // Which shared stores a window's content may reach.
 struct SceneStores

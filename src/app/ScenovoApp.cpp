@@ -14,6 +14,7 @@
 #include "settings/SettingsView.h"
 #include "signalflow/SignalFlowStore.h"
 #include "store/FestivalStore.h"
+#include "ui/SceneIds.h"
 #include "ui/ShowColorsStore.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ ScenovoApp::ScenovoApp(StoreFactories factories, QObject *parent)
     // gets its own scheme here.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    QApplication::instance()->installEventFilter(new DialogAppearanceFilter(this));
 
     m_stores.festivalStore = m_festivalStore.get();
     m_stores.ndiManager = m_ndiManager.get();
@@ -105,7 +107,7 @@ void ScenovoApp::installContentFactories()
     m_windows->setContentFactory(QString::fromLatin1(kSettingsScene),
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
-        QStringLiteral("about"), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+        QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
 }
 
 QString ScenovoApp::appearance() const

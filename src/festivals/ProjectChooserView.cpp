@@ -2,6 +2,7 @@
 
 #include "store/FestivalStore.h"
 #include "ui/KVXPalette.h"
+#include "ui/SceneIds.h"
 #include "ui/TextStyles.h"
 
 #include <QCloseEvent>
@@ -217,7 +218,7 @@ void ProjectChooserView::closeSheet()
 void ProjectChooserView::loadFestival()
 {
     if (m_openWindow)
-        m_openWindow(QStringLiteral("festivals"));
+        m_openWindow(QString::fromLatin1(kFestivalsScene));
     dismiss();
 }
 

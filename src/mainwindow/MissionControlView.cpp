@@ -9,6 +9,7 @@
 #include "ui/DepartmentTabs.h"
 #include "ui/FestivalWorkspaceBar.h"
 #include "ui/KVXPalette.h"
+#include "ui/SceneIds.h"
 #include "ui/TourAnchor.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ MissionControlView::MissionControlView(const AppStores &stores, QWidget *parent,
     m_layout->setSpacing(16);
 
     m_header = new HeaderView(
-        m_stores.festivalStore, m_stores.showColors, [this] { openWindow(QStringLiteral("broadcast")); },
+        m_stores.festivalStore, m_stores.showColors, [this] { openWindow(QString::fromLatin1(kBroadcastScene)); },
         HeaderView::kDefaultLogoWidth, HeaderView::kDefaultLogoHeight, this);
     m_layout->addWidget(m_header);
 
@@ -56,7 +57,7 @@ MissionControlView::MissionControlView(const AppStores &stores, QWidget *parent,
     if (m_stores.notifications) {
         connect(m_stores.notifications, &NotificationHub::startTour, this, &MissionControlView::startTour);
         connect(m_stores.notifications, &NotificationHub::openBroadcastWindow, this,
-            [this] { openWindow(QStringLiteral("broadcast")); });
+            [this] { openWindow(QString::fromLatin1(kBroadcastScene)); });
     }
     if (m_stores.festivalStore) {
         connect(m_stores.festivalStore, &FestivalStore::projectsChanged, this, &MissionControlView::refreshNow);

@@ -3,6 +3,8 @@
 #include "platform/Settings.h"
 #include "ui/KVXPalette.h"
 
+#include <QDialog>
+#include <QEvent>
 #include <QWidget>
 
 namespace scenovo {
@@ -134,6 +136,18 @@ void applyColorScheme(QWidget *window, ColorScheme scheme)
         window->setPalette(QPalette());
         break;
     }
+    for (QDialog *dialog : window->findChildren<QDialog *>())
+        dialog->setPalette(window->palette());
+}
+
+bool DialogAppearanceFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && dialog->parentWidget())
+            dialog->setPalette(dialog->parentWidget()->window()->palette());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace scenovo

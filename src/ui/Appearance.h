@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPalette>
 #include <QString>
 
@@ -32,5 +33,18 @@ QPalette lightPalette();
 // Gives a top-level window the palette of a scheme. System clears the window's
 // own palette, so it inherits the application's (the desktop's) again.
 void applyColorScheme(QWidget *window, ColorScheme scheme);
+
+// Makes every dialog (alerts, file and colour pickers, progress) take the
+// colours of the window that opened it when it is shown, as its other
+// widgets do: Qt does not pass a palette on to a child that is a window of
+// its own. Installed once on the application.
+class DialogAppearanceFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 } // namespace scenovo

@@ -1,6 +1,7 @@
 #include "ui/FestivalWorkspaceBar.h"
 
 #include "ui/KVXPalette.h"
+#include "ui/SceneIds.h"
 #include "ui/TourAnchor.h"
 
 #include <QHBoxLayout>
@@ -54,8 +55,8 @@ FestivalWorkspaceBar::FestivalWorkspaceBar(OpenWindow openWindow, QWidget *paren
                 m_openWindow(QString::fromLatin1(identifier));
         };
     };
-    connect(m_festivals, &QPushButton::clicked, this, open("festivals"));
-    connect(m_riderAssistant, &QPushButton::clicked, this, open("rider-assistant"));
+    connect(m_festivals, &QPushButton::clicked, this, open(kFestivalsScene));
+    connect(m_riderAssistant, &QPushButton::clicked, this, open(kRiderAssistantScene));
 }
 
 } // namespace scenovo

@@ -5,6 +5,7 @@
 #include "ui/KVXPalette.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -152,6 +153,40 @@ TEST(SettingsRemoteTabAlone, WithoutAServerNothingCanStart)
     tab.toggleHTTPServer();
     tab.applyPortText(QStringLiteral("9000"));
     EXPECT_EQ(tab.portField()->text(), QStringLiteral("8901"));
+}
+
+} // namespace
+} // namespace scenovo
+
+namespace scenovo {
+namespace {
+
+// Every wrapped caption gets the height its text needs at its width.
+void expectCaptionsFit(QWidget *root)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->wordWrap() || !label->isVisible() || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().left(30).toStdString());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
+}
+
+TEST_F(SettingsRemoteTabTest, CaptionsReflowWhenStartingAndStopping)
+{
+    tab->resize(560, 520);
+    tab->show();
+    QCoreApplication::processEvents();
+    expectCaptionsFit(tab.get());
+
+    tab->findChild<QPushButton *>(QStringLiteral("remoteToggleButton"))->click();
+    ASSERT_TRUE(server.isRunning());
+    QCoreApplication::processEvents();
+    expectCaptionsFit(tab.get());
+
+    tab->findChild<QPushButton *>(QStringLiteral("remoteToggleButton"))->click();
+    QCoreApplication::processEvents();
+    expectCaptionsFit(tab.get());
 }
 
 } // namespace
