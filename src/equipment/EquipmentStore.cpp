@@ -4,7 +4,6 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -67,6 +66,7 @@ const QList<Equipment> &sampleEquipment()
 EquipmentStore::EquipmentStore(const QString &folder, Clock clock, QObject *parent)
     : QObject(parent)
     , m_filePath(QDir(folder).filePath(QStringLiteral("equipment.json")))
+    , m_file(m_filePath)
     , m_clock(std::move(clock))
 {
     QDir().mkpath(folder);
@@ -75,13 +75,12 @@ EquipmentStore::EquipmentStore(const QString &folder, Clock clock, QObject *pare
 
 void EquipmentStore::load()
 {
-    QFile file(m_filePath);
+    DataFileRead found = m_file.read();
     std::optional<QList<Equipment>> decoded;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        decoded = decodeEquipmentList(bytes);
+    if (found.outcome == DataFileRead::Outcome::read) {
+        decoded = decodeEquipmentList(found.bytes);
         if (!decoded)
-            m_unreadableBytes = bytes;
+            m_file.keepBeforeReplacing(std::move(found.bytes));
     }
     m_items = decoded ? std::move(*decoded) : sampleEquipment();
     if (!m_items.isEmpty())
@@ -201,13 +200,7 @@ void EquipmentStore::saveEquipment()
         logDiagnostic(QStringLiteral("The inventory was not saved: a date is not a finite number"));
         return;
     }
-    if (m_unreadableBytes) {
-        // Never replace a file we could not read before its bytes are safe.
-        if (setAsideUnreadableFile(m_filePath, *m_unreadableBytes).isEmpty())
-            return;
-        m_unreadableBytes.reset();
-    }
-    writeFileAtomically(m_filePath, *bytes);
+    m_file.write(*bytes);
 }
 
 } // namespace scenovo

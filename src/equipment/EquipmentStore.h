@@ -2,6 +2,7 @@
 
 #include "equipment/Equipment.h"
 #include "platform/ReferenceDate.h"
+#include "platform/SafeFile.h"
 #include "platform/StoreFolder.h"
 
 #include <QByteArray>
@@ -59,12 +60,10 @@ private:
     template<typename T> void updateSelected(T Equipment::*field, const T &value);
 
     QString m_filePath;
+    DataFile m_file;
     Clock m_clock;
     QList<Equipment> m_items;
     std::optional<QUuid> m_selectedID;
-    // Bytes of a file that exists but could not be decoded; kept aside before
-    // the first save replaces it.
-    std::optional<QByteArray> m_unreadableBytes;
 };
 
 } // namespace scenovo

@@ -4,7 +4,6 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -37,6 +36,7 @@ SignalFlowDocument defaultSignalFlowDocument()
 SignalFlowStore::SignalFlowStore(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_filePath(QDir(folder).filePath(QStringLiteral("signal-flow.json")))
+    , m_file(m_filePath)
 {
     QDir().mkpath(folder);
     load();
@@ -44,13 +44,12 @@ SignalFlowStore::SignalFlowStore(const QString &folder, QObject *parent)
 
 void SignalFlowStore::load()
 {
-    QFile file(m_filePath);
+    DataFileRead found = m_file.read();
     std::optional<SignalFlowDocument> decoded;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        decoded = decodeSignalFlowDocument(bytes);
+    if (found.outcome == DataFileRead::Outcome::read) {
+        decoded = decodeSignalFlowDocument(found.bytes);
         if (!decoded)
-            m_unreadableBytes = bytes;
+            m_file.keepBeforeReplacing(std::move(found.bytes));
     }
     SignalFlowDocument document = decoded ? std::move(*decoded) : defaultSignalFlowDocument();
     m_nodes = std::move(document.nodes);
@@ -99,10 +98,12 @@ void SignalFlowStore::setSelectedLinkType(SignalLinkType type)
     Q_EMIT selectedLinkTypeChanged();
 }
 
-void SignalFlowStore::appendNode(const SignalFlowNode &node)
+void SignalFlowStore::addNode(const SignalFlowNode &node)
 {
     m_nodes.append(node);
     Q_EMIT nodesChanged();
+    setSelectedNodeID(node.id);
+    saveSignalFlow();
 }
 
 void SignalFlowStore::saveSignalFlow()
@@ -112,13 +113,7 @@ void SignalFlowStore::saveSignalFlow()
         logDiagnostic(QStringLiteral("The signal flow was not saved: a node position is not a finite number"));
         return;
     }
-    if (m_unreadableBytes) {
-        // Never replace a file we could not read before its bytes are safe.
-        if (setAsideUnreadableFile(m_filePath, *m_unreadableBytes).isEmpty())
-            return;
-        m_unreadableBytes.reset();
-    }
-    writeFileAtomically(m_filePath, *bytes);
+    m_file.write(*bytes);
 }
 
 void SignalFlowStore::moveNode(const QUuid &id, const QPointF &position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SafeFile.h"
 #include "platform/StoreFolder.h"
 #include "signalflow/SignalFlowDocument.h"
 
@@ -37,8 +38,8 @@ public:
     void setSelectedNodeID(const std::optional<QUuid> &id);
     void setPendingSourceID(const std::optional<QUuid> &id);
     void setSelectedLinkType(SignalLinkType type);
-    // Appends without saving: the caller selects the node, then saves.
-    void appendNode(const SignalFlowNode &node);
+    // Appends the node, selects it and saves.
+    void addNode(const SignalFlowNode &node);
 
     void saveSignalFlow();
     void moveNode(const QUuid &id, const QPointF &position);
@@ -60,14 +61,12 @@ private:
     void setLinks(QList<SignalFlowLink> links);
 
     QString m_filePath;
+    DataFile m_file;
     QList<SignalFlowNode> m_nodes;
     QList<SignalFlowLink> m_links;
     std::optional<QUuid> m_selectedNodeID;
     std::optional<QUuid> m_pendingSourceID;
     SignalLinkType m_selectedLinkType = SignalLinkType::sdi;
-    // Bytes of a file that exists but could not be decoded; kept aside before
-    // the first save replaces it.
-    std::optional<QByteArray> m_unreadableBytes;
 };
 
 } // namespace scenovo

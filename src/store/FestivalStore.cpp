@@ -8,8 +8,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,39 +26,17 @@ const QString kLegacyProfileFileName = QStringLiteral("festival-profile.json");
 const QString kDocumentsFolderName = QStringLiteral("Documents");
 const QString kCopySuffix = QStringLiteral(" — COPIE");
 
+// Legacy files are only ever read, so one that cannot be read is left alone.
 std::optional<QJsonDocument> readJsonFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const DataFileRead found = readDataFile(path);
+    if (found.outcome != DataFileRead::Outcome::read)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(found.bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return document;
-}
-
-// A file that exists but cannot even be opened is moved aside under the same
-// kind of name, so the migration's new file does not replace it.
-void moveAsideUnopenableFile(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 0; n < 1000; ++n) {
-        QString name = info.completeBaseName() + QStringLiteral(".unreadable-") + stamp;
-        if (n > 0)
-            name += u'-' + QString::number(n);
-        name += u'.' + info.suffix();
-        const QString target = info.absoluteDir().filePath(name);
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::rename(path, target)) {
-            logDiagnostic(QStringLiteral("%1 could not be opened; it was moved to %2").arg(path, target));
-            return;
-        }
-        break;
-    }
-    logDiagnostic(QStringLiteral("%1 could not be opened and could not be moved aside").arg(path));
 }
 
 // Unicode scalar order of the composed form: upper case before lower case,
@@ -108,6 +84,7 @@ FestivalStore::FestivalStore(const QString &folder, WallClock clock, MonotonicCl
     QDir().mkpath(m_storeFolder);
     const QDir dir(m_storeFolder);
     m_projectsPath = dir.filePath(kProjectsFileName);
+    m_projectsFile = DataFile(m_projectsPath);
     m_documentsDirectory = dir.filePath(kDocumentsFolderName);
     QDir().mkpath(m_documentsDirectory);
     load();
@@ -129,37 +106,29 @@ qsizetype FestivalStore::selectedIndex() const
 
 void FestivalStore::load()
 {
-    QFile file(m_projectsPath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            file.close();
-            moveAsideUnopenableFile(m_projectsPath);
-        } else {
-            const QByteArray bytes = file.readAll();
-            file.close();
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-            std::optional<QList<FestivalProject>> projects;
-            if (parseError.error == QJsonParseError::NoError && document.isArray())
-                projects = festivalProjectsFromJson(document.array());
+    // Whatever is found but cannot be used is kept aside by the first save,
+    // the migration's, before anything replaces it.
+    DataFileRead found = m_projectsFile.read();
+    if (found.outcome == DataFileRead::Outcome::read) {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(found.bytes, &parseError);
+        std::optional<QList<FestivalProject>> projects;
+        if (parseError.error == QJsonParseError::NoError && document.isArray())
+            projects = festivalProjectsFromJson(document.array());
 
-            if (projects && !projects->isEmpty()) {
-                m_projects = std::move(*projects);
-                m_selectedProjectID = m_projects.first().id;
-                for (const FestivalProject &project : std::as_const(m_projects)) {
-                    if (!project.profile.isArchived) {
-                        m_selectedProjectID = project.id;
-                        break;
-                    }
+        if (projects && !projects->isEmpty()) {
+            m_projects = std::move(*projects);
+            m_selectedProjectID = m_projects.first().id;
+            for (const FestivalProject &project : std::as_const(m_projects)) {
+                if (!project.profile.isArchived) {
+                    m_selectedProjectID = project.id;
+                    break;
                 }
-                return;
             }
-            if (!projects) {
-                // Never lose a user's festivals: keep the bytes before the
-                // migration writes a new file in their place (one console line).
-                setAsideUnreadableFile(m_projectsPath, bytes);
-            }
+            return;
         }
+        if (!projects)
+            m_projectsFile.keepBeforeReplacing(std::move(found.bytes));
     }
     migrate();
 }
@@ -209,7 +178,7 @@ FestivalProfile FestivalStore::defaultProfile() const
 
 void FestivalStore::saveProjects()
 {
-    writeFileAtomically(m_projectsPath, m_writer->encode(m_projects));
+    m_projectsFile.write(m_writer->encode(m_projects));
 }
 
 void FestivalStore::setProjects(const QList<FestivalProject> &projects)

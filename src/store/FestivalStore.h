@@ -3,6 +3,7 @@
 #include "model/Artist.h"
 #include "model/FestivalProject.h"
 #include "platform/Clock.h"
+#include "platform/SafeFile.h"
 #include "platform/StoreFolder.h"
 #include "store/ArtistFields.h"
 #include "store/DocumentStorage.h"
@@ -56,7 +57,8 @@ public:
     QString documentsDirectory() const { return m_documentsDirectory; }
 
     // Writes the whole list, pretty-printed with sorted keys, atomically.
-    // A failure is logged on the console and otherwise silent.
+    // A failure is logged on the console with its cause and otherwise
+    // silent; the list stays in memory for the next save.
     void saveProjects();
 
     // ---- undo and redo ----
@@ -177,6 +179,7 @@ private:
     QString m_storeFolder;
     QString m_projectsPath;
     QString m_documentsDirectory;
+    DataFile m_projectsFile {QString()};
     WallClock m_clock;
     MonotonicClock m_monotonic;
 

@@ -1,5 +1,6 @@
 #include "equipment/EquipmentStore.h"
 
+#include "support/DataFileFaults.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -10,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace scenovo;
 
@@ -343,13 +348,56 @@ TEST_F(EquipmentStoreTest, SelectionChangesAreAnnouncedOnceAndNeverWritten)
     EXPECT_FALSE(QFileInfo::exists(file()));
 }
 
-TEST_F(EquipmentStoreTest, AFailedWriteKeepsTheChangeInMemory)
+TEST_F(EquipmentStoreTest, AFailedWriteKeepsTheChangeInMemoryAndNamesItsCause)
 {
-    // A folder in the file's place makes every write fail.
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("equipment.json")));
     auto store = open();
-    EXPECT_EQ(store->items().size(), 3);
-    store->addEquipment();
+    // A folder in the file's place once the store is open makes every write fail.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("equipment.json")));
+    QStringList lines;
+    {
+        test::ConsoleCapture console;
+        store->addEquipment();
+        lines = console.kvxLines();
+    }
     EXPECT_EQ(store->items().size(), 4);
     EXPECT_TRUE(QFileInfo(file()).isDir());
+    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(lines.first(),
+        QStringLiteral("[KVX] Cannot write %1: rename failed: %2")
+            .arg(file(), QString::fromLocal8Bit(std::strerror(EISDIR))));
+    QDir(file()).removeRecursively();
+    store->addEquipment();
+    EXPECT_EQ(itemsOnDisk(file()), store->items());
+}
+
+TEST(EquipmentStoreHostile, AnEntryThatIsNotAReadableFileIsMovedAsideItselfBeforeTheFirstWrite)
+{
+    for (const test::HostileCase &c : test::kHostileCases) {
+        SCOPED_TRACE(c.name);
+        test::TempStoreFolder folder;
+        const QString file = folder.filePath(QStringLiteral("equipment.json"));
+        if (!test::makeHostileEntry(file, c.entry)) {
+            std::printf("[  SKIP    ] %s: permissions do not apply to this user\n", c.name);
+            continue;
+        }
+        std::unique_ptr<EquipmentStore> store;
+        {
+            test::HangGuard guard(c.name);
+            store = std::make_unique<EquipmentStore>(folder.path());
+        }
+        EXPECT_EQ(store->items(), sampleEquipment());
+        // Untouched until the first change.
+        EXPECT_TRUE(test::isTheHostileEntry(file, c.entry));
+        if (c.entry == test::HostileEntry::noPermission)
+            ::chmod(QFile::encodeName(file).constData(), 0);
+
+        store->addEquipment();
+        const QStringList aside = QDir(folder.path())
+                                      .entryList({QStringLiteral("equipment.unreadable-*.json")},
+                                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(test::isTheHostileEntry(folder.filePath(aside.first()), c.entry));
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(itemsOnDisk(file), store->items());
+    }
 }

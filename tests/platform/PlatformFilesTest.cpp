@@ -1,14 +1,25 @@
 #include "platform/SafeFile.h"
 #include "platform/StoreFolder.h"
 #include "platform/ZipWriter.h"
+#include "support/DataFileFaults.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <zip.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace scenovo;
 
@@ -28,22 +39,139 @@ TEST(StoreFolder, LivesInTheDataFolderOfThePrivateHome)
     EXPECT_TRUE(QDir(folder).exists());
 }
 
-TEST(SafeFile, AtomicWriteReplacesContent)
+TEST(SafeFile, AtomicWriteReplacesContentLeavesNoTemporaryAndKeepsPermissions)
 {
     test::TempStoreFolder dir;
     const QString path = dir.filePath(QStringLiteral("x.json"));
     ASSERT_TRUE(writeFileAtomically(path, "one"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     ASSERT_TRUE(writeFileAtomically(path, "two"));
     EXPECT_EQ(readAll(path), QByteArray("two"));
-    EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("missing/x.json")), "three"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+        QStringList {QStringLiteral("x.json")});
+}
+
+TEST(SafeFile, AtomicWriteThroughALinkReplacesItsTarget)
+{
+    test::TempStoreFolder dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString target = dir.filePath(QStringLiteral("elsewhere/data.json"));
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    const QString link = dir.filePath(QStringLiteral("data.json"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+}
+
+// Limits the size of any file this process writes, so a write fails as on a
+// full disk, whoever runs the test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved {};
+    void (*m_savedHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+TEST(SafeFile, AFailedWriteNamesItsStepAndTheSystemReasonAndKeepsThePreviousFile)
+{
+    const auto userIgnoresPermissions = [](const QString &folder) {
+        QFile probe(folder + QStringLiteral("/probe"));
+        return probe.open(QIODevice::WriteOnly) && probe.remove();
+    };
+    struct Case
+    {
+        const char *name;
+        const char *file; // inside the folder
+        const char *step;
+        int error;
+        bool readOnlyFolder = false;
+        bool sizeLimit = false;
+        bool folderInPlace = false;
+    };
+    const Case cases[] = {
+        {"missing folder", "missing/x.json", "open", ENOENT},
+        {"folder in the file's place", "x.json", "rename", EISDIR, false, false, true},
+        {"read-only folder", "x.json", "open", EACCES, true},
+        {"disk full", "x.json", "write", EFBIG, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempStoreFolder dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        const bool hasPrevious = !c.folderInPlace && QDir(QFileInfo(path).absolutePath()).exists();
+        if (hasPrevious) {
+            ASSERT_TRUE(writeFileAtomically(path, "previous"));
+        }
+        if (c.folderInPlace) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        if (c.readOnlyFolder) {
+            ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (userIgnoresPermissions(dir.path())) {
+                QFile::setPermissions(
+                    dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                std::printf("[  SKIP    ] %s: permissions do not apply to this user\n", c.name);
+                continue;
+            }
+        }
+        FileFailure failure;
+        QStringList lines;
+        bool written = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit) {
+                limit.emplace(2048); // room for the console line, not for the file
+                ASSERT_TRUE(limit->active());
+            }
+            test::ConsoleCapture console;
+            written = writeFileAtomically(path, QByteArray(4096, 'n'), &failure);
+            lines = console.kvxLines();
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(failure.step.toStdString(), c.step);
+        EXPECT_EQ(failure.reason.toStdString(), std::strerror(c.error));
+        ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+        EXPECT_EQ(lines.first().toStdString(),
+            "[KVX] Cannot write " + path.toStdString() + ": " + c.step + " failed: " + std::strerror(c.error));
+        if (hasPrevious) {
+            EXPECT_EQ(readAll(path), QByteArray("previous"));
+        }
+        // The temporary file never stays behind.
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                      .entryList({QStringLiteral("x.json.*")}, QDir::AllEntries | QDir::System)
+                      .size(),
+            0);
+    }
 }
 
 TEST(SafeFile, SetAsideNeverOverwritesAnEarlierCopy)
 {
     test::TempStoreFolder dir;
     const QString path = dir.filePath(QStringLiteral("festival-projects.json"));
-    const QString first = setAsideUnreadableFile(path, "garbage 1");
-    const QString second = setAsideUnreadableFile(path, "garbage 2");
+    const QString first = setAsideUnreadableFile(path, QByteArray("garbage 1"));
+    const QString second = setAsideUnreadableFile(path, QByteArray("garbage 2"));
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
     EXPECT_NE(first, second);
@@ -51,6 +179,97 @@ TEST(SafeFile, SetAsideNeverOverwritesAnEarlierCopy)
     EXPECT_TRUE(first.endsWith(QStringLiteral(".json")));
     EXPECT_EQ(readAll(first), QByteArray("garbage 1"));
     EXPECT_EQ(readAll(second), QByteArray("garbage 2"));
+
+    // Moving the entry itself takes a third name, leaving both copies.
+    ASSERT_TRUE(test::makeHostileEntry(path, test::HostileEntry::namedPipe));
+    const QString third = setAsideUnreadableFile(path, std::nullopt);
+    ASSERT_FALSE(third.isEmpty());
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    EXPECT_TRUE(test::isTheHostileEntry(third, test::HostileEntry::namedPipe));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(readAll(first), QByteArray("garbage 1"));
+    EXPECT_EQ(readAll(second), QByteArray("garbage 2"));
+}
+
+TEST(SafeFile, ReadingADataFileNeverWaitsAndReadsOnlyRegularFiles)
+{
+    for (const test::HostileCase &c : test::kHostileCases) {
+        SCOPED_TRACE(c.name);
+        test::TempStoreFolder dir;
+        const QString path = dir.filePath(QStringLiteral("data.json"));
+        if (!test::makeHostileEntry(path, c.entry)) {
+            std::printf("[  SKIP    ] %s: permissions do not apply to this user\n", c.name);
+            continue;
+        }
+        DataFileRead found;
+        {
+            test::HangGuard guard(c.name);
+            found = readDataFile(path);
+        }
+        EXPECT_EQ(found.outcome, DataFileRead::Outcome::unreadable);
+        EXPECT_TRUE(found.bytes.isEmpty());
+    }
+
+    test::TempStoreFolder dir;
+    EXPECT_EQ(readDataFile(dir.filePath(QStringLiteral("none.json"))).outcome, DataFileRead::Outcome::missing);
+    const QString real = dir.filePath(QStringLiteral("real.json"));
+    const QByteArray big(300000, 'b');
+    ASSERT_TRUE(writeFileAtomically(real, big));
+    const QString link = dir.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(real, link));
+    for (const QString &path : {real, link}) {
+        const DataFileRead found = readDataFile(path);
+        EXPECT_EQ(found.outcome, DataFileRead::Outcome::read);
+        EXPECT_EQ(found.bytes, big);
+    }
+}
+
+TEST(SafeFile, ADataFileThatCannotBeSetAsideIsNeverReplaced)
+{
+    test::TempStoreFolder dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/data.json");
+    ASSERT_TRUE(writeFileAtomically(path, "undecodable"));
+
+    DataFile file(path);
+    ASSERT_EQ(file.read().outcome, DataFileRead::Outcome::read);
+    file.keepBeforeReplacing("undecodable");
+    // Every name the copy could take is held by a folder the copy cannot replace.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString next = QDateTime::currentDateTimeUtc().addSecs(1).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const QString &s : {stamp, next}) {
+        for (int n = 0; n < 1000; ++n) {
+            QString name = QStringLiteral("data.unreadable-") + s;
+            if (n > 0)
+                name += u'-' + QString::number(n);
+            ASSERT_TRUE(QDir(folder).mkdir(name + QStringLiteral(".json")));
+        }
+    }
+    QStringList lines;
+    {
+        test::ConsoleCapture console;
+        EXPECT_FALSE(file.write("new"));
+        EXPECT_FALSE(file.write("newer"));
+        lines = console.kvxLines();
+    }
+    EXPECT_EQ(readAll(path), QByteArray("undecodable"));
+    ASSERT_EQ(lines.size(), 2) << qPrintable(lines.join(u'\n'));
+    for (const QString &line : lines) {
+        EXPECT_TRUE(line.startsWith(
+            QStringLiteral("[KVX] ") + path + QStringLiteral(" could not be read and could not be kept aside: ")))
+            << qPrintable(line);
+    }
+
+    // Once a name is free, the copy is made and the write goes through.
+    for (const QString &s : {stamp, next})
+        QDir(folder).rmdir(QStringLiteral("data.unreadable-") + s + QStringLiteral(".json"));
+    EXPECT_TRUE(file.write("new"));
+    EXPECT_EQ(readAll(path), QByteArray("new"));
+    const QStringList copies = QDir(folder).entryList({QStringLiteral("data.unreadable-*.json")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readAll(folder + u'/' + copies.first()), QByteArray("undecodable"));
 }
 
 TEST(ZipWriter, WritesFoldersFilesAndUtf8Names)

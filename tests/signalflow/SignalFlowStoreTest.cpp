@@ -1,5 +1,6 @@
 #include "signalflow/SignalFlowStore.h"
 
+#include "support/DataFileFaults.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -9,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace scenovo;
 
@@ -159,6 +164,61 @@ TEST_F(SignalFlowStoreTest, AnUndecodableFileIsKeptAsideBeforeTheFirstWrite)
     EXPECT_EQ(QDir(folder.path()).entryList({"signal-flow.unreadable-*.json"}, QDir::Files).size(), 1);
 }
 
+TEST(SignalFlowStoreHostile, AnEntryThatIsNotAReadableFileIsMovedAsideItselfBeforeTheFirstWrite)
+{
+    for (const test::HostileCase &c : test::kHostileCases) {
+        SCOPED_TRACE(c.name);
+        test::TempStoreFolder folder;
+        const QString file = folder.filePath(QStringLiteral("signal-flow.json"));
+        if (!test::makeHostileEntry(file, c.entry)) {
+            std::printf("[  SKIP    ] %s: permissions do not apply to this user\n", c.name);
+            continue;
+        }
+        std::unique_ptr<SignalFlowStore> store;
+        {
+            test::HangGuard guard(c.name);
+            store = std::make_unique<SignalFlowStore>(folder.path());
+        }
+        ASSERT_EQ(store->nodes().size(), 4);
+        EXPECT_EQ(store->nodes().first().title, QStringLiteral("Resolume"));
+        // Untouched until the first change.
+        EXPECT_TRUE(test::isTheHostileEntry(file, c.entry));
+        if (c.entry == test::HostileEntry::noPermission)
+            ::chmod(QFile::encodeName(file).constData(), 0);
+
+        store->moveNode(store->nodes().first().id, {10, 20});
+        const QStringList aside = QDir(folder.path())
+                                      .entryList({QStringLiteral("signal-flow.unreadable-*.json")},
+                                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(test::isTheHostileEntry(folder.filePath(aside.first()), c.entry));
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        const SignalFlowDocument saved = decodeSignalFlowDocument(readFile(file)).value_or(SignalFlowDocument {});
+        EXPECT_EQ(saved, (SignalFlowDocument {store->nodes(), store->links()}));
+    }
+}
+
+TEST_F(SignalFlowStoreTest, AFailedWriteKeepsTheChangeInMemoryAndNamesItsCause)
+{
+    auto store = open();
+    // A folder in the file's place once the store is open makes every write fail.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("signal-flow.json")));
+    QStringList lines;
+    {
+        test::ConsoleCapture console;
+        store->moveNode(store->nodes().first().id, {10, 20});
+        lines = console.kvxLines();
+    }
+    EXPECT_EQ(store->nodes().first().position, QPointF(10, 20));
+    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(lines.first(),
+        QStringLiteral("[KVX] Cannot write %1: rename failed: %2")
+            .arg(file(), QString::fromLocal8Bit(std::strerror(EISDIR))));
+    QDir(file()).removeRecursively();
+    store->moveNode(store->nodes().first().id, {11, 20});
+    EXPECT_EQ(onDisk(), inMemory(*store));
+}
+
 TEST_F(SignalFlowStoreTest, MakingLinksStepByStep)
 {
     const SignalFlowNode a = node("A"), b = node("B"), c = node("C");
@@ -279,19 +339,21 @@ TEST_F(SignalFlowStoreTest, MovesAreStoredExactly)
     EXPECT_EQ(onDisk().nodes.at(2).position, QPointF(7, 8));
 }
 
-TEST_F(SignalFlowStoreTest, AnAppendedNodeIsSavedByTheCaller)
+TEST_F(SignalFlowStoreTest, AnAddedNodeIsSelectedAndSavedAtOnce)
 {
     auto store = open();
     QSignalSpy nodesSpy(store.get(), &SignalFlowStore::nodesChanged);
+    QSignalSpy selectedSpy(store.get(), &SignalFlowStore::selectedNodeIDChanged);
     SignalFlowNode added = node("Caméra 1");
     added.equipmentID = QUuid::createUuid();
-    store->appendNode(added);
+    store->addNode(added);
     EXPECT_EQ(nodesSpy.count(), 1);
+    EXPECT_EQ(selectedSpy.count(), 1);
     EXPECT_EQ(store->nodes().last(), added);
-    EXPECT_FALSE(QFileInfo::exists(file()));
-    store->setSelectedNodeID(added.id);
-    store->saveSignalFlow();
-    EXPECT_EQ(onDisk().nodes.last(), added);
+    EXPECT_EQ(store->selectedNodeID(), added.id);
+    // No separate save: the file already holds it.
+    EXPECT_EQ(onDisk(), inMemory(*store));
+    EXPECT_EQ(onDisk().nodes.size(), 5);
 }
 
 TEST_F(SignalFlowStoreTest, StateAssignmentsAnnounceOnlyChanges)

@@ -1,17 +1,18 @@
 #include "StoreTestSupport.h"
 
 #include "store/FestivalFileWriter.h"
+#include "support/DataFileFaults.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+#include <cstring>
 
 using namespace scenovo;
 using namespace scenovo::test;
@@ -43,46 +44,6 @@ QStringList asideFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("festival-projects.unreadable-*.json")}, QDir::Files, QDir::Name);
 }
-
-// What the code under test prints on the console (file descriptor 2) while
-// the object lives.
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-    {
-        if (!m_file.open())
-            return;
-        std::fflush(stderr);
-        m_saved = ::dup(2);
-        ::dup2(m_file.handle(), 2);
-    }
-    ~ConsoleCapture() { restore(); }
-    QStringList kvxLines()
-    {
-        restore();
-        m_file.seek(0);
-        QStringList lines;
-        for (const QByteArray &line : m_file.readAll().split('\n')) {
-            if (line.startsWith("[KVX] "))
-                lines << QString::fromUtf8(line);
-        }
-        return lines;
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, 2);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 } // namespace
 
@@ -306,32 +267,91 @@ TEST_F(StoreLoad, FailedSaveKeepsThePreviousFileAndTheChangeInMemory)
     EXPECT_EQ(store->projects().size(), 3);
 }
 
-TEST_F(StoreLoad, FileThatCannotBeOpenedIsMovedAsideNotReplaced)
+TEST(StoreLoadHostile, AnEntryThatIsNotAReadableFileIsMovedAsideItselfAndTheStoreStartsAfresh)
 {
-    writeProjects({makeFestival(QStringLiteral("kept"))});
-    const QByteArray bytes = readFile(QStringLiteral("festival-projects.json"));
-    QFile::setPermissions(projectsPath(), QFileDevice::Permissions());
-    QFile probe(projectsPath());
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not apply to this user";
-    auto store = makeStore();
-    expectOneDefaultFestival(*store, clocks);
-    const QStringList aside = asideFiles(folder.path());
-    ASSERT_EQ(aside.size(), 1);
-    QFile::setPermissions(path(aside.first()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(readFile(aside.first()), bytes);
+    for (const HostileCase &c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        if (!makeHostileEntry(f.projectsPath(), c.entry)) {
+            std::printf("[  SKIP    ] %s: permissions do not apply to this user\n", c.name);
+            continue;
+        }
+        std::unique_ptr<FestivalStore> store;
+        {
+            HangGuard guard(c.name);
+            store = f.makeStore();
+        }
+        expectOneDefaultFestival(*store, f.clocks);
+        EXPECT_TRUE(QFileInfo(f.projectsPath()).isFile());
+        EXPECT_FALSE(QFileInfo(f.projectsPath()).isSymLink());
+        EXPECT_EQ(f.savedProjects(), store->projects());
+        const QStringList aside = QDir(f.folder.path())
+                                      .entryList({QStringLiteral("festival-projects.unreadable-*.json")},
+                                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(isTheHostileEntry(f.path(aside.first()), c.entry));
+    }
 }
 
-TEST_F(StoreLoad, FolderInPlaceOfTheFileIsMovedAsideNotReplaced)
+TEST(StoreLoadHostile, LegacyFilesThatAreNotRegularFilesAreNeitherWaitedOnNorRead)
 {
-    // Cannot be opened whoever runs the test, root included.
-    ASSERT_TRUE(QDir().mkpath(projectsPath()));
-    writeFile(QStringLiteral("festival-projects.json/inside.txt"), "kept");
-    auto store = makeStore();
-    expectOneDefaultFestival(*store, clocks);
-    EXPECT_EQ(savedProjects(), store->projects());
-    const QStringList aside
-        = QDir(folder.path()).entryList({QStringLiteral("festival-projects.unreadable-*.json")}, QDir::Dirs);
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readFile(aside.first() + QStringLiteral("/inside.txt")), QByteArray("kept"));
+    StoreFixture f;
+    ASSERT_TRUE(makeHostileEntry(f.path(QStringLiteral("artists.json")), HostileEntry::namedPipe));
+    ASSERT_TRUE(makeHostileEntry(f.path(QStringLiteral("festival-profile.json")), HostileEntry::linkToDevice));
+    std::unique_ptr<FestivalStore> store;
+    {
+        HangGuard guard("legacy files");
+        store = f.makeStore();
+    }
+    expectOneDefaultFestival(*store, f.clocks);
+    // Only read, never written: left where they are.
+    EXPECT_TRUE(isTheHostileEntry(f.path(QStringLiteral("artists.json")), HostileEntry::namedPipe));
+    EXPECT_TRUE(isTheHostileEntry(f.path(QStringLiteral("festival-profile.json")), HostileEntry::linkToDevice));
+}
+
+TEST_F(StoreLoad, AFailedSaveNamesItsCause)
+{
+    struct Case
+    {
+        const char *name;
+        bool readOnlyFolder; // else a folder in the file's place
+        const char *step;
+        int error;
+    };
+    const Case cases[] = {
+        {"folder in the file's place", false, "rename", EISDIR},
+        {"read-only folder", true, "open", EACCES},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        auto store = f.makeStore();
+        if (c.readOnlyFolder) {
+            ASSERT_TRUE(QFile::setPermissions(f.folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QFile probe(f.path(QStringLiteral("probe")));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QFile::setPermissions(
+                    f.folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                std::printf("[  SKIP    ] %s: permissions do not apply to this user\n", c.name);
+                continue;
+            }
+        } else {
+            QFile::remove(f.projectsPath());
+            ASSERT_TRUE(QDir().mkpath(f.projectsPath()));
+        }
+        QStringList lines;
+        {
+            ConsoleCapture console;
+            store->createProject();
+            lines = console.kvxLines();
+        }
+        QFile::setPermissions(
+            f.folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+        EXPECT_EQ(lines.first(),
+            QStringLiteral("[KVX] Cannot write %1: %2 failed: %3")
+                .arg(f.projectsPath(), QString::fromLatin1(c.step), QString::fromLocal8Bit(std::strerror(c.error))));
+        EXPECT_EQ(store->projects().size(), 2);
+    }
 }
