@@ -9,6 +9,7 @@
 #include "ndi/NDIManager.h"
 #include "ndi/NDIReceiver.h"
 #include "ndi/NDISDKEngine.h"
+#include "planning/PlanningWindowView.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "remote/HTTPControlServer.h"
@@ -112,6 +113,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kPlanningScene),
+        [](const AppStores &stores, QWidget *parent) { return new PlanningWindowView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),
         [](const AppStores &stores, QWidget *parent) { return new SignalFlowDesignerView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kRiderAssistantScene),
