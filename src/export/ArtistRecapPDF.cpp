@@ -19,7 +19,6 @@ namespace scenovo {
 
 namespace {
 
-constexpr qreal kPageWidth = 595;
 constexpr qreal kPageHeight = 842;
 constexpr qreal kContentX = 34;
 constexpr qreal kContentWidth = 527;
@@ -82,7 +81,7 @@ public:
 
     void drawPage(const QList<Artist> &artists, const QString &footer)
     {
-        m_painter.fillRect(QRectF(0, 0, kPageWidth, kPageHeight), Qt::white);
+        // A PDF page is white already: no fill to draw.
         drawHeader();
         qreal line = kFirstCardLine;
         for (const Artist &artist : artists) {
@@ -121,8 +120,10 @@ private:
         const qreal width = kContentWidth;
         QPainterPath card;
         card.addRoundedRect(box(x, y - 292, width, 300), 10, 10);
-        m_painter.fillPath(card, grey(0.965));
-        m_painter.strokePath(card, QPen(grey(0.82), 1));
+        m_painter.setPen(QPen(grey(0.82), 1));
+        m_painter.setBrush(grey(0.965));
+        m_painter.drawPath(card);
+        m_painter.setBrush(Qt::NoBrush);
 
         const RecapCardTexts texts = recapCardTexts(artist, m_profile);
         drawTextLine(
