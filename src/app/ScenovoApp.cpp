@@ -5,6 +5,7 @@
 #include "app/WindowRegistry.h"
 #include "equipment/EquipmentManagerView.h"
 #include "equipment/EquipmentStore.h"
+#include "festivals/FestivalManagerView.h"
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
 #include "ndi/NDIReceiver.h"
@@ -121,6 +122,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new RiderAssistantView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kEquipmentScene),
         [](const AppStores &stores, QWidget *parent) { return new EquipmentManagerView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kFestivalsScene),
+        [](const AppStores &stores, QWidget *parent) { return new FestivalManagerView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const

@@ -134,6 +134,10 @@ QString copyIntoDocumentsFolder(const QString &sourcePath, const QString &folder
     QFile source(sourcePath);
     if (!source.copy(*destination))
         return source.errorString();
+    // A stored copy is a document, never a program: QFile::copy keeps the
+    // source's execute bits.
+    const QFile::Permissions executable = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(*destination, QFile::permissions(*destination) & ~executable);
     return {};
 }
 
