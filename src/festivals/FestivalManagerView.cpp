@@ -34,6 +34,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -51,10 +52,10 @@ void setTextIfDifferent(QLineEdit *field, const QString &text)
 
 QLabel *sectionHeader(const QString &title, const QColor &color)
 {
-    auto *label
-        = new QLabel(QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), title.toHtmlEscaped()));
-    label->setTextFormat(Qt::RichText);
+    auto *label = new QLabel(title);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(systemFont(13, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("border-left: 4px solid %1; padding-left: 6px;").arg(color.name()));
     return label;
 }
 
@@ -388,7 +389,7 @@ void FestivalManagerView::refreshSidebar()
                 auto *restore = new QPushButton(tr("Restaurer"));
                 restore->setObjectName(QStringLiteral("restore"));
                 restore->setFlat(true);
-                auto *trash = new QPushButton(QStringLiteral("🗑"));
+                auto *trash = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString());
                 trash->setObjectName(QStringLiteral("deleteArchived"));
                 trash->setFlat(true);
                 trash->setToolTip(tr("Supprimer définitivement"));
@@ -871,11 +872,11 @@ void FestivalManagerView::refreshDetail()
             name->setFont(systemFont(11, QFont::DemiBold));
             rowLayout->addWidget(name);
             rowLayout->addStretch();
-            auto *open = new QPushButton(QStringLiteral("↗"));
+            auto *open = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString());
             open->setObjectName(QStringLiteral("openDocument"));
             open->setToolTip(tr("Ouvrir"));
             open->setFlat(true);
-            auto *trash = new QPushButton(QStringLiteral("🗑"));
+            auto *trash = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString());
             trash->setObjectName(QStringLiteral("deleteDocument"));
             trash->setToolTip(tr("Supprimer"));
             trash->setFlat(true);
@@ -910,7 +911,7 @@ void FestivalManagerView::refreshStages(const FestivalProfile &profile)
             auto *field = new QLineEdit;
             field->setObjectName(QStringLiteral("stageName"));
             field->setPlaceholderText(tr("Nom de la scène"));
-            auto *remove = new QPushButton(QStringLiteral("−"));
+            auto *remove = new QPushButton(QStringLiteral("-"));
             remove->setObjectName(QStringLiteral("removeStage"));
             remove->setFlat(true);
             row->addWidget(field);
@@ -946,7 +947,7 @@ void FestivalManagerView::refreshDays(const FestivalProfile &profile)
             row.date = new QDateEdit;
             row.date->setObjectName(QStringLiteral("dayDate"));
             row.date->setCalendarPopup(true);
-            row.trash = new QPushButton(QStringLiteral("🗑"));
+            row.trash = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString());
             row.trash->setObjectName(QStringLiteral("deleteDay"));
             row.trash->setFlat(true);
             row.trash->setToolTip(tr("Supprimer ce jour"));
@@ -966,9 +967,9 @@ void FestivalManagerView::refreshDays(const FestivalProfile &profile)
     for (int i = 0; i < profile.days.size(); ++i) {
         const FestivalDay &day = profile.days[i];
         const bool selected = profile.selectedDayID == day.id;
-        const QString label = (selected ? QStringLiteral("● ") : QStringLiteral("○ ")) + day.name;
-        if (m_days[i].selector->text() != label)
-            m_days[i].selector->setText(label);
+        if (m_days[i].selector->text() != day.name)
+            m_days[i].selector->setText(day.name);
+        m_days[i].selector->setIcon(selected ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
         m_days[i].selector->setProperty("selectedDay", selected);
         const QDate date = fromReferenceSeconds(day.date).toLocalTime().date();
         if (m_days[i].date->date() != date) {
@@ -994,7 +995,7 @@ void FestivalManagerView::refreshLEDs(const FestivalProfile &profile)
             auto *field = new QLineEdit;
             field->setObjectName(QStringLiteral("ledLocation"));
             field->setPlaceholderText(tr("Ex : Écran Upstage — 6×3m — centre scène"));
-            auto *remove = new QPushButton(QStringLiteral("−"));
+            auto *remove = new QPushButton(QStringLiteral("-"));
             remove->setObjectName(QStringLiteral("removeScreen"));
             remove->setFlat(true);
             row->addWidget(field);
