@@ -4,6 +4,7 @@
 #include "app/KVXCommands.h"
 #include "app/WindowRegistry.h"
 #include "equipment/EquipmentStore.h"
+#include "live/BroadcastView.h"
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
 #include "ndi/NDISDKEngine.h"
@@ -108,6 +109,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene),
+        [](const AppStores &stores, QWidget *parent) { return new BroadcastView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const
