@@ -7,6 +7,7 @@
 #include "live/BroadcastView.h"
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
+#include "ndi/NDIReceiver.h"
 #include "ndi/NDISDKEngine.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
@@ -40,7 +41,7 @@ StoreFactories StoreFactories::standard()
     factories.festivalStore = [] { return makeOwned<FestivalStore>(); };
     factories.ndiManager
         = [](Settings &settings) { return makeOwned<NDIManager>(std::make_unique<NDISDKEngine>(), settings); };
-    // The receiver of an incoming source is not built yet: its slot stays empty.
+    factories.ndiReceiver = [] { return makeOwned<NDIReceiver>(); };
     factories.equipmentStore = [] { return makeOwned<EquipmentStore>(); };
     factories.signalFlowStore = [] { return makeOwned<SignalFlowStore>(); };
     factories.showColors = [](Settings &settings) { return makeOwned<ShowColorsStore>(settings); };

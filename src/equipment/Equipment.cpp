@@ -1,7 +1,6 @@
 #include "equipment/Equipment.h"
 
-#include "platform/JsonText.h"
-#include "platform/UuidText.h"
+#include "model/RecordCodec.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -53,40 +52,17 @@ const CategoryText &textsOf(EquipmentCategory category)
     return categoryTexts[static_cast<size_t>(category)];
 }
 
-std::optional<QString> stringField(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
+constexpr QLatin1StringView kRecord("Equipment");
 
-// Keys in the order QJsonObject keeps them, so the bytes are the ones a
-// QJsonDocument would give: a reader sees no difference between the two.
-bool appendItem(QByteArray &out, const Equipment &item)
-{
-    const auto field = [&out](const char *key, QStringView text) {
-        out.append(key);
-        appendJsonString(out, text);
-    };
-    field("{\"category\":", rawValue(item.category));
-    field(",\"firmware\":", item.firmware);
-    out.append(",\"id\":");
-    appendJsonUuid(out, item.id);
-    field(",\"ipAddress\":", item.ipAddress);
-    out.append(",\"lastChecked\":");
-    if (!appendJsonNumber(out, item.lastChecked))
-        return false;
-    field(",\"location\":", item.location);
-    field(",\"manufacturer\":", item.manufacturer);
-    field(",\"model\":", item.model);
-    field(",\"name\":", item.name);
-    field(",\"notes\":", item.notes);
-    field(",\"serialNumber\":", item.serialNumber);
-    field(",\"status\":", rawValue(item.status));
-    out.append('}');
-    return true;
-}
+// The twelve fields with their keys, sorted by key: the order QJsonObject
+// keeps, so the bytes written straight are the ones a QJsonDocument gives.
+constexpr auto forEachEquipmentField = [](auto &&f) {
+    return f("category", &Equipment::category) && f("firmware", &Equipment::firmware) && f("id", &Equipment::id)
+        && f("ipAddress", &Equipment::ipAddress) && f("lastChecked", &Equipment::lastChecked)
+        && f("location", &Equipment::location) && f("manufacturer", &Equipment::manufacturer)
+        && f("model", &Equipment::model) && f("name", &Equipment::name) && f("notes", &Equipment::notes)
+        && f("serialNumber", &Equipment::serialNumber) && f("status", &Equipment::status);
+};
 
 } // namespace
 
@@ -165,59 +141,26 @@ std::optional<QJsonObject> equipmentToJson(const Equipment &item)
     // JSON has no form for NaN or infinity; writing one would corrupt the file.
     if (!std::isfinite(item.lastChecked))
         return std::nullopt;
-    QJsonObject object;
-    object.insert(QLatin1StringView("id"), uuidText(item.id));
-    object.insert(QLatin1StringView("name"), item.name);
-    object.insert(QLatin1StringView("manufacturer"), item.manufacturer);
-    object.insert(QLatin1StringView("model"), item.model);
-    object.insert(QLatin1StringView("category"), rawValue(item.category));
-    object.insert(QLatin1StringView("status"), rawValue(item.status));
-    object.insert(QLatin1StringView("ipAddress"), item.ipAddress);
-    object.insert(QLatin1StringView("firmware"), item.firmware);
-    object.insert(QLatin1StringView("serialNumber"), item.serialNumber);
-    object.insert(QLatin1StringView("location"), item.location);
-    object.insert(QLatin1StringView("notes"), item.notes);
-    object.insert(QLatin1StringView("lastChecked"), item.lastChecked);
-    return object;
+    return codec::toJsonObject(item, forEachEquipmentField);
 }
 
 std::optional<Equipment> equipmentFromJson(const QJsonObject &object)
 {
-    const auto idText = stringField(object, QLatin1StringView("id"));
-    const auto name = stringField(object, QLatin1StringView("name"));
-    const auto manufacturer = stringField(object, QLatin1StringView("manufacturer"));
-    const auto model = stringField(object, QLatin1StringView("model"));
-    const auto categoryText = stringField(object, QLatin1StringView("category"));
-    const auto statusText = stringField(object, QLatin1StringView("status"));
-    const auto ipAddress = stringField(object, QLatin1StringView("ipAddress"));
-    const auto firmware = stringField(object, QLatin1StringView("firmware"));
-    const auto serialNumber = stringField(object, QLatin1StringView("serialNumber"));
-    const auto location = stringField(object, QLatin1StringView("location"));
-    const auto notes = stringField(object, QLatin1StringView("notes"));
-    const QJsonValue lastChecked = object.value(QLatin1StringView("lastChecked"));
-    if (!idText || !name || !manufacturer || !model || !categoryText || !statusText || !ipAddress || !firmware
-        || !serialNumber || !location || !notes || !lastChecked.isDouble())
-        return std::nullopt;
-
-    const auto id = uuidFromText(*idText);
-    const auto category = equipmentCategoryFromRawValue(*categoryText);
-    const auto status = equipmentStatusFromRawValue(*statusText);
-    if (!id || !category || !status)
-        return std::nullopt;
-
+    codec::ObjectReader r(object, kRecord, nullptr);
     Equipment item;
-    item.id = *id;
-    item.name = *name;
-    item.manufacturer = *manufacturer;
-    item.model = *model;
-    item.category = *category;
-    item.status = *status;
-    item.ipAddress = *ipAddress;
-    item.firmware = *firmware;
-    item.serialNumber = *serialNumber;
-    item.location = *location;
-    item.notes = *notes;
-    item.lastChecked = lastChecked.toDouble();
+    const bool read = forEachEquipmentField([&](const char *key, auto member) {
+        auto &value = item.*member;
+        using T = std::decay_t<decltype(value)>;
+        const QString name = QString::fromLatin1(key);
+        if constexpr (std::is_same_v<T, EquipmentCategory>)
+            return codec::requiredRawValue(r, name, value, equipmentCategoryFromRawValue);
+        else if constexpr (std::is_same_v<T, EquipmentStatus>)
+            return codec::requiredRawValue(r, name, value, equipmentStatusFromRawValue);
+        else
+            return r.required(name, value);
+    });
+    if (!read)
+        return std::nullopt;
     return item;
 }
 
@@ -229,7 +172,7 @@ std::optional<QByteArray> encodeEquipmentList(const QList<Equipment> &items)
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
             out.append(',');
-        if (!appendItem(out, items.at(i)))
+        if (!codec::appendObject(out, items.at(i), forEachEquipmentField))
             return std::nullopt;
     }
     out.append(']');

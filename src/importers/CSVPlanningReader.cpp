@@ -2,29 +2,89 @@
 
 namespace scenovo {
 
+namespace {
+
+// Where a pass over a row's text stands at the end of a line.
+struct QuoteState
+{
+    bool inQuotes = false;
+    bool openedAtCellStart = false; // the open stretch began the cell
+    bool cellHasText = false; // something but blanks precedes it in the cell
+};
+
+QuoteState scanQuotes(QStringView line, QChar separator, QuoteState state)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'"') {
+            if (state.inQuotes && i + 1 < line.size() && line.at(i + 1) == u'"') {
+                ++i;
+            } else {
+                state.inQuotes = !state.inQuotes;
+                if (state.inQuotes)
+                    state.openedAtCellStart = !state.cellHasText;
+            }
+            state.cellHasText = true;
+        } else if (c == separator && !state.inQuotes) {
+            state = QuoteState {};
+        } else if (!c.isSpace()) {
+            state.cellHasText = true;
+        }
+    }
+    return state;
+}
+
+bool carriesOn(const QuoteState &state)
+{
+    return state.inQuotes && state.openedAtCellStart;
+}
+
+} // namespace
+
 CSVImportResult parseCSVPlanning(const QString &text, qsizetype rowLimit)
 {
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QList<QStringView> lines = QStringView(normalized).split(u'\n');
 
-    // Lines are cut before any quote is looked at: a quoted cell cannot span lines.
-    QList<QStringView> lines;
-    for (const QStringView line : QStringView(normalized).tokenize(u'\n')) {
-        if (lines.size() >= rowLimit)
-            break;
-        if (!line.trimmed().isEmpty())
-            lines.append(line);
-    }
-    if (lines.isEmpty())
+    qsizetype first = 0;
+    while (first < lines.size() && lines.at(first).trimmed().isEmpty())
+        ++first;
+    if (first == lines.size() || rowLimit < 1)
         return CSVImportError::emptyFile;
+    const QChar separator = detectCSVSeparator(lines.at(first));
 
-    const QChar separator = detectCSVSeparator(lines.first());
-    const QStringList header = splitCSVLine(lines.first(), separator);
-    QList<QStringList> rows;
-    rows.reserve(lines.size() - 1);
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        rows.append(splitCSVLine(lines.at(i), separator));
-    return makeArtistsFromRows(header, rows);
+    // A quoted cell (a note) may hold line breaks: a quote that opens a cell
+    // and is still open at the line end carries the row on, for a bounded
+    // number of lines; past it the row is read line by line.
+    QList<QStringView> rows;
+    for (qsizetype i = first; i < lines.size() && rows.size() < rowLimit;) {
+        const QStringView line = lines.at(i);
+        QuoteState state = scanQuotes(line, separator, {});
+        qsizetype end = i + 1;
+        if (carriesOn(state)) {
+            while (end < lines.size() && end - i < csvRowLineLimit && carriesOn(state))
+                state = scanQuotes(lines.at(end++), separator, state);
+            if (carriesOn(state))
+                end = i + 1;
+        }
+        if (end == i + 1) {
+            if (!line.trimmed().isEmpty())
+                rows.append(line);
+        } else {
+            // The lines are consecutive pieces of one text: slice it whole.
+            const QStringView last = lines.at(end - 1);
+            rows.append(QStringView(line.data(), last.data() + last.size()));
+        }
+        i = end;
+    }
+
+    const QStringList header = splitCSVLine(rows.first(), separator);
+    QList<QStringList> cells;
+    cells.reserve(rows.size() - 1);
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        cells.append(splitCSVLine(rows.at(i), separator));
+    return makeArtistsFromRows(header, cells);
 }
 
 QChar detectCSVSeparator(QStringView headerLine)

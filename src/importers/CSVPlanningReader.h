@@ -9,8 +9,11 @@
 
 namespace scenovo {
 
+// The most lines one row may span through a quoted cell holding line breaks.
+inline constexpr qsizetype csvRowLineLimit = 100;
+
 // A planning exported as semicolon-, comma- or tab-separated text, already
-// decoded, through the row mapper. Only the first rowLimit non-blank lines
+// decoded, through the row mapper. Only the first rowLimit non-blank rows
 // are read.
 CSVImportResult parseCSVPlanning(const QString &text, qsizetype rowLimit = planningRowLimit);
 

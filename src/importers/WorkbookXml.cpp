@@ -1,5 +1,10 @@
 #include "importers/WorkbookXml.h"
 
+// The UTF-8 reader is hand-made rather than QXmlStreamReader for speed: Qt's
+// reader took 550 to 900 ms for a 9.6 MB sheet. It knows only what
+// spreadsheet parts use; a document in another encoding, which spreadsheet
+// programs do not write, still goes through Qt's reader.
+
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>

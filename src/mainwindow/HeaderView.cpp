@@ -114,7 +114,13 @@ HeaderView::HeaderView(FestivalStore *store, ShowColorsStore *colors, std::funct
     m_clock->setMaximumWidth(700);
     m_clock->setShowClock(true);
     tourAnchor(m_clock, QStringLiteral("clockCountdown"));
-    clockLayout->addWidget(m_clock, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // The column takes all the width it is offered up to its maximum, so the
+    // next show's title shrinks only when the column is really full; past the
+    // maximum the spare width is shared on both sides, keeping it centred.
+    clockLayout->setSpacing(0);
+    clockLayout->addStretch(0);
+    clockLayout->addWidget(m_clock, 1, Qt::AlignTop);
+    clockLayout->addStretch(0);
     layers->addWidget(clockLayer, 0, 0, Qt::AlignTop);
 
     // Row layer: the identity column on the left, the LIVE button on the right.

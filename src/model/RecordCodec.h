@@ -5,6 +5,7 @@
 // per-type rules, so the four operations cannot drift apart.
 
 #include "model/ArtistDocument.h"
+#include "platform/JsonText.h"
 #include "platform/TextCompare.h"
 #include "platform/UuidText.h"
 
@@ -14,11 +15,13 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 #include <optional>
+#include <type_traits>
 
 namespace scenovo {
 struct VideoOutputSpec;
@@ -122,6 +125,10 @@ inline QJsonValue encode(const QByteArray &data)
 inline QJsonValue encode(const QStringList &list)
 {
     return QJsonArray::fromStringList(list);
+}
+inline QJsonValue encode(const QPointF &point)
+{
+    return QJsonArray {point.x(), point.y()};
 }
 QJsonValue encode(ArtistStatus status);
 inline QJsonValue encode(ArtistDocumentKind kind)
@@ -257,6 +264,17 @@ inline bool decode(const QJsonValue &v, QStringList &out, QString &why)
     out = std::move(list);
     return true;
 }
+// A point is read as its first two numbers; anything after them is not looked at.
+inline bool decode(const QJsonValue &v, QPointF &out, QString &why)
+{
+    const QJsonArray array = v.toArray();
+    if (!v.isArray() || array.size() < 2 || !array.at(0).isDouble() || !array.at(1).isDouble()) {
+        why = QStringLiteral("expected an array of two numbers, found ") + typeName(v);
+        return false;
+    }
+    out = QPointF(array.at(0).toDouble(), array.at(1).toDouble());
+    return true;
+}
 // Records: T fromJson(const QJsonValue&, QString*) passed in as a function.
 template<class T, class FromJson> bool decodeRecord(const QJsonValue &v, T &out, QString &why, FromJson fromJson)
 {
@@ -359,6 +377,20 @@ private:
     QString *m_reason;
 };
 
+// A required key holding the raw value of an enumeration, read by `fromRaw`
+// (text to optional value).
+template<class E, class FromRaw> bool requiredRawValue(ObjectReader &r, const QString &key, E &out, FromRaw fromRaw)
+{
+    QString text;
+    if (!r.required(key, text))
+        return false;
+    const std::optional<E> value = fromRaw(text);
+    if (!value)
+        return r.failKey(key, QStringLiteral("unknown value \"") + text.left(40) + u'"');
+    out = *value;
+    return true;
+}
+
 // The value must be an object; sets the reason otherwise.
 inline bool requireObject(const QJsonValue &value, QLatin1StringView record, QString *reason)
 {
@@ -367,6 +399,91 @@ inline bool requireObject(const QJsonValue &value, QLatin1StringView record, QSt
     if (reason)
         *reason = QString(record) + QStringLiteral(": expected an object, found ") + typeName(value);
     return false;
+}
+
+// ---- writing straight into bytes ----
+
+// For files saved on every keystroke or pointer move, where building a
+// QJsonObject per record costs too much: the same bytes QJsonDocument::Compact
+// gives, except "/" escaped (platform/JsonText.h). False for what JSON cannot
+// hold (a non-finite number).
+inline bool appendValue(QByteArray &out, const QString &text)
+{
+    appendJsonString(out, text);
+    return true;
+}
+inline bool appendValue(QByteArray &out, const QUuid &uuid)
+{
+    appendJsonUuid(out, uuid);
+    return true;
+}
+inline bool appendValue(QByteArray &out, double number)
+{
+    return appendJsonNumber(out, number);
+}
+inline bool appendValue(QByteArray &out, const QPointF &point)
+{
+    out.append('[');
+    if (!appendJsonNumber(out, point.x()))
+        return false;
+    out.append(',');
+    if (!appendJsonNumber(out, point.y()))
+        return false;
+    out.append(']');
+    return true;
+}
+
+template<class T> struct IsOptionalField : std::false_type
+{
+};
+template<class T> struct IsOptionalField<std::optional<T>> : std::true_type
+{
+};
+
+// One record as an object, its fields in the order `forEachField` lists them
+// (key, member): that list must be sorted by key, as QJsonObject keeps keys.
+// Absent optionals get no key; an enumeration is written as its rawValue.
+template<class Record, class Fields> bool appendObject(QByteArray &out, const Record &record, Fields &&forEachField)
+{
+    char separator = '{';
+    const bool written = forEachField([&](const char *key, auto member) {
+        const auto &value = record.*member;
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (IsOptionalField<T>::value) {
+            if (!value)
+                return true;
+        }
+        out.append(separator);
+        separator = ',';
+        out.append('"');
+        out.append(key);
+        out.append("\":");
+        if constexpr (IsOptionalField<T>::value)
+            return appendValue(out, *value);
+        else if constexpr (std::is_enum_v<T>)
+            return appendValue(out, rawValue(value));
+        else
+            return appendValue(out, value);
+    });
+    if (separator == '{')
+        out.append('{');
+    out.append('}');
+    return written;
+}
+
+// The same record as a QJsonObject, from the same list.
+template<class Record, class Fields> QJsonObject toJsonObject(const Record &record, Fields &&forEachField)
+{
+    QJsonObject object;
+    forEachField([&](const char *key, auto member) {
+        const auto &value = record.*member;
+        if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
+            put(object, QString::fromLatin1(key), rawValue(value));
+        else
+            put(object, QString::fromLatin1(key), value);
+        return true;
+    });
+    return object;
 }
 
 } // namespace scenovo::codec

@@ -146,35 +146,32 @@ void ndi_bridge_recv_destroy(void *receiver)
         ndi->recvDestroy(receiver);
 }
 
-std::int32_t ndi_bridge_recv_capture_video(void *receiver, std::uint8_t **pixels, std::int32_t *width,
-    std::int32_t *height, std::int32_t *strideBytes, std::uint32_t timeoutMs)
+std::int32_t ndi_bridge_recv_capture_video(void *receiver, ndi_bridge_video_frame *frame, std::uint32_t timeoutMs)
 {
     const NDIRuntimeFunctions *ndi = ndiRuntime();
-    if (!ndi || !receiver || !pixels || !width || !height || !strideBytes)
+    if (!ndi || !receiver || !frame)
         return 0;
-    NDIlib_video_frame_v2_t frame {};
-    const NDIlib_frame_type type = ndi->recvCapture(receiver, &frame, nullptr, nullptr, timeoutMs);
-    if (type != NDIlib_frame_type_video || !frame.p_data)
+    NDIlib_video_frame_v2_t captured {};
+    const NDIlib_frame_type type = ndi->recvCapture(receiver, &captured, nullptr, nullptr, timeoutMs);
+    if (type != NDIlib_frame_type_video || !captured.p_data)
         return 0;
-    *pixels = frame.p_data;
-    *width = frame.xres;
-    *height = frame.yres;
-    *strideBytes = frame.line_stride_in_bytes;
+    frame->pixels = captured.p_data;
+    frame->width = captured.xres;
+    frame->height = captured.yres;
+    frame->strideBytes = captured.line_stride_in_bytes;
+    frame->fourCC = captured.FourCC;
+    frame->frameFormat = captured.frame_format_type;
+    frame->captured = captured;
     return 1;
 }
 
-void ndi_bridge_recv_free_video(
-    void *receiver, std::uint8_t *pixels, std::int32_t width, std::int32_t height, std::int32_t strideBytes)
+void ndi_bridge_recv_free_video(void *receiver, const ndi_bridge_video_frame *frame)
 {
     const NDIRuntimeFunctions *ndi = ndiRuntime();
-    if (!ndi || !receiver || !pixels)
+    if (!ndi || !receiver || !frame || !frame->captured.p_data)
         return;
-    NDIlib_video_frame_v2_t frame {};
-    frame.xres = width;
-    frame.yres = height;
-    frame.p_data = pixels;
-    frame.line_stride_in_bytes = strideBytes;
-    ndi->recvFreeVideo(receiver, &frame);
+    // The runtime may need any field it filled in to release the frame.
+    ndi->recvFreeVideo(receiver, &frame->captured);
 }
 
 } // extern "C"

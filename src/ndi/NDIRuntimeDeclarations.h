@@ -14,8 +14,10 @@ using NDIlib_frame_type = std::int32_t;
 inline constexpr NDIlib_frame_type NDIlib_frame_type_none = 0;
 inline constexpr NDIlib_frame_type NDIlib_frame_type_video = 1;
 
-// 'B','G','R','A' read as a little-endian 32-bit value.
+// Four characters read as a little-endian 32-bit value: 'B','G','R','A' and so on.
 inline constexpr std::int32_t NDIlib_FourCC_video_type_BGRA = 0x41524742;
+inline constexpr std::int32_t NDIlib_FourCC_video_type_BGRX = 0x58524742;
+inline constexpr std::int32_t NDIlib_FourCC_video_type_UYVY = 0x59565955;
 inline constexpr std::int32_t NDIlib_frame_format_type_progressive = 1;
 inline constexpr std::int64_t NDIlib_send_timecode_synthesize = INT64_MAX;
 

@@ -6,14 +6,17 @@
 
 namespace scenovo {
 
-void appendJsonString(QByteArray &out, QStringView text)
+namespace {
+
+enum class Escaping { storedFile, answer };
+
+// One escaper for both: into UTF-8 bytes (char) or UTF-16 units (char16_t).
+// Written through a raw pointer into room for the worst case (six units per
+// UTF-16 unit); the caller cuts back. Appending unit by unit costs several
+// times more.
+template<typename Unit> Unit *writeJsonString(Unit *p, QStringView text, Escaping escaping)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    // Written through a raw pointer into room for the worst case (six bytes per
-    // UTF-16 unit), then cut back: appending byte by byte costs several times more.
-    const qsizetype start = out.size();
-    out.resize(start + 2 + text.size() * 6);
-    char *p = out.data() + start;
     const auto escapeUnit = [&p](char16_t u) {
         *p++ = '\\';
         *p++ = 'u';
@@ -22,6 +25,11 @@ void appendJsonString(QByteArray &out, QStringView text)
         *p++ = hex[(u >> 4) & 0xf];
         *p++ = hex[u & 0xf];
     };
+    const auto named = [&p](char c) {
+        *p++ = '\\';
+        *p++ = c;
+    };
+    const bool storedFile = escaping == Escaping::storedFile;
     *p++ = '"';
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -29,43 +37,46 @@ void appendJsonString(QByteArray &out, QStringView text)
         if (u < 0x80) {
             switch (u) {
             case u'"':
-                *p++ = '\\';
-                *p++ = '"';
+                named('"');
                 break;
             case u'\\':
-                *p++ = '\\';
-                *p++ = '\\';
-                break;
-            case u'/':
-                *p++ = '\\';
-                *p++ = '/';
-                break;
-            case u'\b':
-                *p++ = '\\';
-                *p++ = 'b';
-                break;
-            case u'\f':
-                *p++ = '\\';
-                *p++ = 'f';
+                named('\\');
                 break;
             case u'\n':
-                *p++ = '\\';
-                *p++ = 'n';
+                named('n');
                 break;
             case u'\r':
-                *p++ = '\\';
-                *p++ = 'r';
+                named('r');
                 break;
             case u'\t':
-                *p++ = '\\';
-                *p++ = 't';
+                named('t');
+                break;
+            case u'/':
+                if (storedFile)
+                    named('/');
+                else
+                    *p++ = '/';
+                break;
+            case u'\b':
+                if (storedFile)
+                    named('b');
+                else
+                    escapeUnit(u);
+                break;
+            case u'\f':
+                if (storedFile)
+                    named('f');
+                else
+                    escapeUnit(u);
                 break;
             default:
                 if (u < 0x20)
                     escapeUnit(u);
                 else
-                    *p++ = static_cast<char>(u);
+                    *p++ = static_cast<Unit>(u);
             }
+        } else if constexpr (sizeof(Unit) == 2) {
+            *p++ = u;
         } else if (u < 0x800) {
             *p++ = static_cast<char>(0xc0 | (u >> 6));
             *p++ = static_cast<char>(0x80 | (u & 0x3f));
@@ -85,7 +96,25 @@ void appendJsonString(QByteArray &out, QStringView text)
         }
     }
     *p++ = '"';
-    out.truncate(p - out.constData());
+    return p;
+}
+
+} // namespace
+
+void appendJsonString(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 2 + text.size() * 6);
+    const char *end = writeJsonString(out.data() + start, text, Escaping::storedFile);
+    out.truncate(end - out.constData());
+}
+
+QString jsonString(QStringView text)
+{
+    QString out(2 + text.size() * 6, Qt::Uninitialized);
+    auto *begin = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(writeJsonString(begin, text, Escaping::answer) - begin);
+    return out;
 }
 
 void appendJsonUuid(QByteArray &out, const QUuid &uuid)

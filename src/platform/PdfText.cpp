@@ -1,6 +1,10 @@
 #include "platform/PdfText.h"
 
+#include <QPainter>
 #include <QRectF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace scenovo {
 
@@ -22,6 +26,49 @@ QString pdfPageText(const Poppler::Document &document, int pageIndex)
         return {};
     // A null rectangle asks for the whole page.
     return page->text(QRectF());
+}
+
+double recognitionResolution(const QSizeF &pageSizePoints)
+{
+    const double width = pageSizePoints.width();
+    const double height = pageSizePoints.height();
+    if (!(width > 0) || !(height > 0))
+        return 0;
+    const double pointsPerInch = 72;
+    double scale = kRecognitionDpi / pointsPerInch;
+    scale = std::min(scale, kRecognitionMaxSidePixels / std::max(width, height));
+    scale = std::min(scale, std::sqrt(double(kRecognitionMaxPixels) / (width * height)));
+    return scale * pointsPerInch;
+}
+
+QImage renderPageForRecognition(const Poppler::Document &document, int pageIndex, double *resolutionDpi)
+{
+    if (resolutionDpi)
+        *resolutionDpi = 0;
+    if (pageIndex < 0 || pageIndex >= document.numPages())
+        return {};
+    const std::unique_ptr<Poppler::Page> page = document.page(pageIndex);
+    if (!page)
+        return {};
+    const double dpi = recognitionResolution(page->pageSizeF());
+    if (dpi <= 0)
+        return {};
+    // The document's paper colour is white by default: the page is drawn on it.
+    QImage image = page->renderToImage(dpi, dpi);
+    if (image.isNull())
+        return {};
+    if (image.hasAlphaChannel()) {
+        // Gray has no alpha: a transparent backdrop would turn black.
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = std::move(opaque);
+    }
+    if (resolutionDpi)
+        *resolutionDpi = dpi;
+    return image.convertToFormat(QImage::Format_Grayscale8);
 }
 
 } // namespace scenovo

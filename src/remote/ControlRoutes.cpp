@@ -1,9 +1,9 @@
 #include "remote/ControlRoutes.h"
 
 #include "live/ShowTimeRules.h"
+#include "platform/JsonText.h"
 #include "platform/NotificationHub.h"
 #include "platform/StrictInteger.h"
-#include "remote/JsonText.h"
 #include "remote/ShowTimePlacements.h"
 #include "store/FestivalStore.h"
 

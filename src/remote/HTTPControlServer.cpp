@@ -1,5 +1,10 @@
 #include "remote/HTTPControlServer.h"
 
+// Raw sockets under QSocketNotifier rather than QTcpSocket: an answer must be
+// able to close only the write side and then drain what the client still
+// sends, so the client reads the whole answer instead of a reset, and
+// QTcpSocket can neither half-close nor drain.
+
 #include "remote/ControlRoutes.h"
 #include "remote/HttpWire.h"
 #include "remote/PeerAddressRule.h"

@@ -54,6 +54,27 @@ SettingsForm::SettingsForm(QWidget *parent)
     setWidget(page);
 }
 
+void SettingsForm::setWrappedText(QLabel *label, const QString &text)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    // A form laid out while its tab was hidden is never marked active, so Qt
+    // neither posts its relayout nor redoes it on a resize: each layout up to
+    // the page is invalidated, then activated again from the page down.
+    QList<QLayout *> chain;
+    for (QWidget *widget = label->parentWidget(); widget && !widget->inherits("QScrollArea");
+         widget = widget->parentWidget()) {
+        if (QLayout *layout = widget->layout()) {
+            layout->invalidate();
+            chain.prepend(layout);
+        }
+        widget->updateGeometry();
+    }
+    for (QLayout *layout : chain)
+        layout->activate();
+}
+
 QFormLayout *SettingsForm::addSection(const QString &header, const QString &objectName)
 {
     auto *section = new QWidget(widget());

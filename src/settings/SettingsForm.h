@@ -38,6 +38,11 @@ public:
 
     static constexpr int kPadding = 20;
 
+    // Sets a wrapped label's text and lays its rows out again: a form keeps
+    // the row heights it computed for the old text otherwise, cutting a
+    // caption that grew until the window is resized.
+    static void setWrappedText(QLabel *label, const QString &text);
+
 private:
     QVBoxLayout *m_sections = nullptr;
 };

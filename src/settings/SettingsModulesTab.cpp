@@ -71,7 +71,7 @@ void SettingsModulesTab::refresh()
     if (!m_stores.festivalStore)
         return;
     const FestivalProject project = m_stores.festivalStore->currentProject();
-    m_explanation->setText(explanation(project.profile.name));
+    setWrappedText(m_explanation, explanation(project.profile.name));
     for (const ModuleToggle &entry : std::as_const(m_toggles))
         entry.toggle->setChecked(departmentModuleEnabled(*m_stores.festivalStore, entry.module));
 }

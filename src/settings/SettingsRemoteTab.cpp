@@ -223,14 +223,14 @@ void SettingsRemoteTab::refresh()
     const std::optional<QString> address = m_addressLookup ? m_addressLookup() : std::nullopt;
     m_address->setText(
         address ? remoteControlAddressText(*address, port) : tr("Introuvable — vérifier la connexion réseau"));
-    m_addressCaption->setText(running
-            ? tr("C'est l'adresse à saisir dans Bitfocus Companion (ou tout autre outil réseau) pour se "
-                 "connecter à KVX.")
-            : tr("Adresse une fois le serveur démarré. Il faut être sur le même réseau local que cet "
-                 "ordinateur pour s'y connecter."));
+    setWrappedText(m_addressCaption,
+        running ? tr("C'est l'adresse à saisir dans Bitfocus Companion (ou tout autre outil réseau) pour se "
+                     "connecter à KVX.")
+                : tr("Adresse une fois le serveur démarré. Il faut être sur le même réseau local que cet "
+                     "ordinateur pour s'y connecter."));
 
     const std::optional<QString> error = server ? server->lastError() : std::nullopt;
-    m_error->setText(error.value_or(QString()));
+    setWrappedText(m_error, error.value_or(QString()));
     m_form->setRowVisible(m_error, error.has_value());
 }
 

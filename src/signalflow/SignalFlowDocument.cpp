@@ -1,7 +1,6 @@
 #include "signalflow/SignalFlowDocument.h"
 
-#include "platform/JsonText.h"
-#include "platform/UuidText.h"
+#include "model/RecordCodec.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -25,62 +24,45 @@ constexpr std::array<const char16_t *, 7> linkTypeTexts {
     u"SMPTE",
 };
 
-std::optional<QString> stringField(const QJsonObject &object, QLatin1StringView key)
+constexpr QLatin1StringView kNode("SignalFlowNode");
+constexpr QLatin1StringView kLink("SignalFlowLink");
+
+// Fields with their keys, sorted by key: the order QJsonObject keeps, so the
+// bytes written straight are the ones a QJsonDocument gives (with "/"
+// escaped). A drag saves on every pointer move, so the document is written
+// straight into one buffer.
+constexpr auto forEachNodeField = [](auto &&f) {
+    return f("equipmentID", &SignalFlowNode::equipmentID) && f("id", &SignalFlowNode::id)
+        && f("position", &SignalFlowNode::position) && f("subtitle", &SignalFlowNode::subtitle)
+        && f("systemImage", &SignalFlowNode::systemImage) && f("title", &SignalFlowNode::title);
+};
+
+constexpr auto forEachLinkField = [](auto &&f) {
+    return f("destinationID", &SignalFlowLink::destinationID) && f("id", &SignalFlowLink::id)
+        && f("label", &SignalFlowLink::label) && f("sourceID", &SignalFlowLink::sourceID)
+        && f("type", &SignalFlowLink::type);
+};
+
+// Plain fields required, optional ones when present, the link type by its raw value.
+template<class Record, class Fields>
+std::optional<Record> recordFromJson(const QJsonObject &object, QLatin1StringView name, Fields &&forEachField)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
+    codec::ObjectReader r(object, name, nullptr);
+    Record record;
+    const bool read = forEachField([&](const char *key, auto member) {
+        auto &value = record.*member;
+        using T = std::decay_t<decltype(value)>;
+        const QString field = QString::fromLatin1(key);
+        if constexpr (std::is_same_v<T, SignalLinkType>)
+            return codec::requiredRawValue(r, field, value, signalLinkTypeFromRawValue);
+        else if constexpr (codec::IsOptionalField<T>::value)
+            return r.optional(field, value);
+        else
+            return r.required(field, value);
+    });
+    if (!read)
         return std::nullopt;
-    return value.toString();
-}
-
-std::optional<QUuid> uuidField(const QJsonObject &object, QLatin1StringView key)
-{
-    const auto text = stringField(object, key);
-    return text ? uuidFromText(*text) : std::nullopt;
-}
-
-// Keys in the order QJsonObject keeps them, so the bytes are the ones a
-// QJsonDocument would give (with "/" escaped). A drag saves on every pointer
-// move, so the document is written straight into one buffer.
-bool appendNode(QByteArray &out, const SignalFlowNode &node)
-{
-    out.append('{');
-    if (node.equipmentID) {
-        out.append("\"equipmentID\":");
-        appendJsonUuid(out, *node.equipmentID);
-        out.append(',');
-    }
-    out.append("\"id\":");
-    appendJsonUuid(out, node.id);
-    out.append(",\"position\":[");
-    if (!appendJsonNumber(out, node.position.x()))
-        return false;
-    out.append(',');
-    if (!appendJsonNumber(out, node.position.y()))
-        return false;
-    out.append("],\"subtitle\":");
-    appendJsonString(out, node.subtitle);
-    out.append(",\"systemImage\":");
-    appendJsonString(out, node.systemImage);
-    out.append(",\"title\":");
-    appendJsonString(out, node.title);
-    out.append('}');
-    return true;
-}
-
-void appendLink(QByteArray &out, const SignalFlowLink &link)
-{
-    out.append("{\"destinationID\":");
-    appendJsonUuid(out, link.destinationID);
-    out.append(",\"id\":");
-    appendJsonUuid(out, link.id);
-    out.append(",\"label\":");
-    appendJsonString(out, link.label);
-    out.append(",\"sourceID\":");
-    appendJsonUuid(out, link.sourceID);
-    out.append(",\"type\":");
-    appendJsonString(out, rawValue(link.type));
-    out.append('}');
+    return record;
 }
 
 } // namespace
@@ -120,72 +102,22 @@ std::optional<QJsonObject> signalFlowNodeToJson(const SignalFlowNode &node)
     // JSON has no form for NaN or infinity; writing one would corrupt the file.
     if (!std::isfinite(node.position.x()) || !std::isfinite(node.position.y()))
         return std::nullopt;
-    QJsonObject object;
-    object.insert(QLatin1StringView("id"), uuidText(node.id));
-    object.insert(QLatin1StringView("title"), node.title);
-    object.insert(QLatin1StringView("subtitle"), node.subtitle);
-    object.insert(QLatin1StringView("systemImage"), node.systemImage);
-    object.insert(QLatin1StringView("position"), QJsonArray {node.position.x(), node.position.y()});
-    if (node.equipmentID)
-        object.insert(QLatin1StringView("equipmentID"), uuidText(*node.equipmentID));
-    return object;
+    return codec::toJsonObject(node, forEachNodeField);
 }
 
 std::optional<SignalFlowNode> signalFlowNodeFromJson(const QJsonObject &object)
 {
-    const auto id = uuidField(object, QLatin1StringView("id"));
-    const auto title = stringField(object, QLatin1StringView("title"));
-    const auto subtitle = stringField(object, QLatin1StringView("subtitle"));
-    const auto systemImage = stringField(object, QLatin1StringView("systemImage"));
-    const QJsonValue position = object.value(QLatin1StringView("position"));
-    if (!id || !title || !subtitle || !systemImage || !position.isArray())
-        return std::nullopt;
-    // A point is read as its first two numbers; anything after them is not looked at.
-    const QJsonArray coordinates = position.toArray();
-    if (coordinates.size() < 2 || !coordinates.at(0).isDouble() || !coordinates.at(1).isDouble())
-        return std::nullopt;
-
-    SignalFlowNode node;
-    node.id = *id;
-    node.title = *title;
-    node.subtitle = *subtitle;
-    node.systemImage = *systemImage;
-    node.position = QPointF(coordinates.at(0).toDouble(), coordinates.at(1).toDouble());
-
-    const QJsonValue equipment = object.value(QLatin1StringView("equipmentID"));
-    if (!equipment.isUndefined() && !equipment.isNull()) {
-        const auto equipmentID = equipment.isString() ? uuidFromText(equipment.toString()) : std::nullopt;
-        if (!equipmentID)
-            return std::nullopt;
-        node.equipmentID = *equipmentID;
-    }
-    return node;
+    return recordFromJson<SignalFlowNode>(object, kNode, forEachNodeField);
 }
 
 QJsonObject signalFlowLinkToJson(const SignalFlowLink &link)
 {
-    QJsonObject object;
-    object.insert(QLatin1StringView("id"), uuidText(link.id));
-    object.insert(QLatin1StringView("sourceID"), uuidText(link.sourceID));
-    object.insert(QLatin1StringView("destinationID"), uuidText(link.destinationID));
-    object.insert(QLatin1StringView("type"), rawValue(link.type));
-    object.insert(QLatin1StringView("label"), link.label);
-    return object;
+    return codec::toJsonObject(link, forEachLinkField);
 }
 
 std::optional<SignalFlowLink> signalFlowLinkFromJson(const QJsonObject &object)
 {
-    const auto id = uuidField(object, QLatin1StringView("id"));
-    const auto sourceID = uuidField(object, QLatin1StringView("sourceID"));
-    const auto destinationID = uuidField(object, QLatin1StringView("destinationID"));
-    const auto typeText = stringField(object, QLatin1StringView("type"));
-    const auto label = stringField(object, QLatin1StringView("label"));
-    if (!id || !sourceID || !destinationID || !typeText || !label)
-        return std::nullopt;
-    const auto type = signalLinkTypeFromRawValue(*typeText);
-    if (!type)
-        return std::nullopt;
-    return SignalFlowLink {*id, *sourceID, *destinationID, *type, *label};
+    return recordFromJson<SignalFlowLink>(object, kLink, forEachLinkField);
 }
 
 std::optional<QByteArray> encodeSignalFlowDocument(const SignalFlowDocument &document)
@@ -196,13 +128,13 @@ std::optional<QByteArray> encodeSignalFlowDocument(const SignalFlowDocument &doc
     for (qsizetype i = 0; i < document.links.size(); ++i) {
         if (i > 0)
             out.append(',');
-        appendLink(out, document.links.at(i));
+        codec::appendObject(out, document.links.at(i), forEachLinkField);
     }
     out.append("],\"nodes\":[");
     for (qsizetype i = 0; i < document.nodes.size(); ++i) {
         if (i > 0)
             out.append(',');
-        if (!appendNode(out, document.nodes.at(i)))
+        if (!codec::appendObject(out, document.nodes.at(i), forEachNodeField))
             return std::nullopt;
     }
     out.append("]}");

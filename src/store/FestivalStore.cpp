@@ -696,8 +696,10 @@ void FestivalStore::updateArtistOptionalBoolField(
 
 // ---- planning import ----
 
-int FestivalStore::importArtists(const QList<Artist> &incoming)
+int FestivalStore::importArtists(const QList<Artist> &incoming, QList<QUuid> *storedIDs)
 {
+    if (storedIDs)
+        storedIDs->clear();
     const qsizetype i = selectedIndex();
     if (i < 0)
         return 0;
@@ -718,6 +720,8 @@ int FestivalStore::importArtists(const QList<Artist> &incoming)
             }
         }
 
+        if (storedIDs)
+            storedIDs->append(match < 0 ? row.id : artists.at(match).id);
         QList<FestivalProject> projects = m_projects;
         if (match < 0) {
             projects[i].artists.append(row);

@@ -120,7 +120,9 @@ public:
 
     // Merges imported planning rows into the selected festival; returns how
     // many rows were merged or appended (0 without a selected festival).
-    int importArtists(const QList<Artist> &incoming);
+    // storedIDs receives, per row, the id it is stored under: a row merged
+    // into a planned artist keeps that artist's id, not its own.
+    int importArtists(const QList<Artist> &incoming, QList<QUuid> *storedIDs = nullptr);
 
     // The profile of a new festival, dated now.
     FestivalProfile defaultProfile() const;

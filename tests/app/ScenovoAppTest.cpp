@@ -1,6 +1,7 @@
 #include "app/ScenovoApp.h"
 #include "app/KVXCommands.h"
 #include "app/WindowRegistry.h"
+#include "ndi/NDIReceiver.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "store/FestivalStore.h"
@@ -156,6 +157,10 @@ TEST_F(ScenovoAppTest, LaunchOpensOnlyTheMainWindowWithTheSharedMenus)
     ASSERT_EQ(open.size(), 1);
     SceneWindow *main = open.first();
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Scenovo"));
+    // The receiver of an incoming source is made, and nothing connects at launch.
+    ASSERT_NE(app.stores().ndiReceiver, nullptr);
+    EXPECT_FALSE(app.stores().ndiReceiver->isConnected());
+    EXPECT_EQ(app.stores().ndiReceiver->finder(), nullptr);
     QStringList menus;
     for (QAction *menu : main->menuBar()->actions())
         menus << menu->text();

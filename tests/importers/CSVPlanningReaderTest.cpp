@@ -104,12 +104,61 @@ TEST(CSVPlanning, BlankLinesAreDroppedNotIgnored)
     EXPECT_EQ(result->artists.first().showEnd, u"20:30");
 }
 
-TEST(CSVPlanning, QuotedCellCannotSpanLines)
+namespace {
+
+QString quotedNoteSpanning(int lineCount)
 {
-    const CSVImportResult result = parseCSVPlanning(q(u"Artiste;Notes\nNova;\"first\nsecond\";x"));
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(names(result.value()), (QStringList {u"Nova"_s, u"second;x"_s}));
-    EXPECT_EQ(result->artists.first().notes, u"first");
+    QString text = u"Artiste;Notes\nNova;\"start"_s;
+    for (int line = 2; line < lineCount; ++line)
+        text += u"\nx"_s;
+    return text + u"\nend\"\nIris;"_s;
+}
+
+} // namespace
+
+TEST(CSVPlanning, QuotedCellsCarryLineBreaks)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        QStringList names;
+        QString firstNotes;
+    } cases[] = {
+        {"note with a break", u"Artiste;Notes\nNova;\"first\nsecond\";x\nIris;"_s, {u"Nova"_s, u"Iris"_s},
+            u"first\nsecond"_s},
+        {"CRLF inside the quotes", u"Artiste;Notes\r\nNova;\"a\r\nb\"\r\nIris;\r\n"_s, {u"Nova"_s, u"Iris"_s},
+            u"a\nb"_s},
+        {"blank line kept inside the quotes", u"Artiste;Notes\nNova;\"a\n\n b\"\nIris;"_s, {u"Nova"_s, u"Iris"_s},
+            u"a\n\n b"_s},
+        {"blanks before the opening quote", u"Artiste;Notes\nNova; \"a\nb\"\nIris;"_s, {u"Nova"_s, u"Iris"_s},
+            u"a\nb"_s},
+        {"escaped quote inside", u"Artiste;Notes\nNova;\"say \"\"hi\nthere\"\"\"\nIris;"_s, {u"Nova"_s, u"Iris"_s},
+            u"say \"hi\nthere\""_s},
+        {"quote in the middle of a cell", u"Artiste;Notes\nNova;ab\"c\nIris;\"x"_s, {u"Nova"_s, u"Iris"_s}, u"abc"_s},
+        {"quote never closed", u"Artiste;Notes\nNova;\"open\nIris;x\nZed;y"_s, {u"Nova"_s, u"Iris"_s, u"Zed"_s},
+            u"open"_s},
+        {"multi-line header", u"Artiste;\"Notes\nlibres\"\nNova;n"_s, {u"Nova"_s}, u""_s},
+    };
+    for (const auto &c : cases) {
+        const CSVImportResult result = parseCSVPlanning(c.text);
+        ASSERT_TRUE(result.ok()) << c.what;
+        EXPECT_EQ(names(result.value()), c.names) << c.what;
+        EXPECT_EQ(result->artists.first().notes, c.firstNotes) << c.what;
+        EXPECT_EQ(result->ignoredRowCount, 0) << c.what;
+    }
+
+    // A row spans at most a hundred lines; one more and it is read line by line.
+    const CSVImportResult within = parseCSVPlanning(quotedNoteSpanning(100));
+    ASSERT_TRUE(within.ok());
+    EXPECT_EQ(names(within.value()), (QStringList {u"Nova"_s, u"Iris"_s}));
+    EXPECT_EQ(within->artists.first().notes.count(u'\n'), 99);
+    const CSVImportResult beyond = parseCSVPlanning(quotedNoteSpanning(101));
+    ASSERT_TRUE(beyond.ok());
+    ASSERT_EQ(beyond->artists.size(), 102);
+    EXPECT_EQ(beyond->artists.first().notes, u"start");
+    EXPECT_EQ(beyond->artists.at(1).name, u"x");
+    EXPECT_EQ(beyond->artists.at(100).name, u"end");
 }
 
 TEST(CSVPlanning, LinesPastTheRowLimitAreNotRead)

@@ -322,6 +322,29 @@ TEST_F(HeaderViewTest, LiveButtonOpensBroadcastAndClockKnowsIfTheFestivalHasArti
     EXPECT_FALSE(header->clock()->hasAnyArtists());
 }
 
+TEST_F(HeaderViewTest, ClockColumnTakesTheOfferedWidthUpToItsMaximumAndStaysCentred)
+{
+    FestivalProject project = festival(QStringLiteral("F"));
+    setFestivals({project});
+    auto header = makeHeader();
+    struct Case
+    {
+        int headerWidth;
+        int clockWidth;
+    };
+    // 28 points of margin and 320 of padding on each side.
+    const Case cases[] = {{1380, 684}, {1200, 504}, {1500, 700}, {2000, 700}};
+    header->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.headerWidth);
+        header->resize(c.headerWidth, 190);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->clock()->width(), c.clockWidth);
+        const QRect inHeader(header->clock()->mapTo(header.get(), QPoint(0, 0)), header->clock()->size());
+        EXPECT_NEAR(inHeader.center().x(), header->width() / 2, 1);
+    }
+}
+
 // ---- main window root and the first-run tour ----
 
 class ContentViewTest : public test::MainWindowFixture

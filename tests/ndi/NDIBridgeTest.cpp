@@ -171,35 +171,36 @@ TEST_F(NDIBridge, ReceiverGetsTheFramesOfASenderInTheSameProcess)
     EXPECT_TRUE(settings.receiverNameNull);
 
     std::uint8_t sentinel = 0;
-    std::uint8_t *data = &sentinel;
-    std::int32_t width = -1, height = -2, stride = -3;
+    ndi_bridge_video_frame frame {};
+    frame.pixels = &sentinel;
+    frame.width = -1;
     // Nothing sent yet: the wait passes without a frame.
-    EXPECT_EQ(ndi_bridge_recv_capture_video(receiver, &data, &width, &height, &stride, 40), 0);
+    EXPECT_EQ(ndi_bridge_recv_capture_video(receiver, &frame, 40), 0);
     EXPECT_EQ(standin().lastCaptureTimeoutMs(), 40u);
-    EXPECT_EQ(data, &sentinel);
-    EXPECT_EQ(width, -1);
-    EXPECT_EQ(height, -2);
-    EXPECT_EQ(stride, -3);
+    EXPECT_EQ(frame.pixels, &sentinel);
+    EXPECT_EQ(frame.width, -1);
 
     const std::vector<std::uint8_t> pixels = patternFrame(36, 256);
     ndi_bridge_send_video_bgra(sender, pixels.data(), 64, 36, 256, 30, 1);
-    ASSERT_EQ(ndi_bridge_recv_capture_video(receiver, &data, &width, &height, &stride, 33), 1);
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 36);
-    EXPECT_EQ(stride, 256);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::memcmp(data, pixels.data(), pixels.size()), 0);
+    ASSERT_EQ(ndi_bridge_recv_capture_video(receiver, &frame, 33), 1);
+    EXPECT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.height, 36);
+    EXPECT_EQ(frame.strideBytes, 256);
+    EXPECT_EQ(frame.fourCC, NDIlib_FourCC_video_type_BGRA);
+    EXPECT_EQ(frame.frameFormat, NDIlib_frame_format_type_progressive);
+    ASSERT_NE(frame.pixels, nullptr);
+    EXPECT_EQ(std::memcmp(frame.pixels, pixels.data(), pixels.size()), 0);
     EXPECT_EQ(standin().heldFrames(), 1);
-    ndi_bridge_recv_free_video(receiver, nullptr, width, height, stride);
+    ndi_bridge_recv_free_video(receiver, nullptr);
     EXPECT_EQ(calls(standinRecvFreeVideo), 0);
-    ndi_bridge_recv_free_video(receiver, data, width, height, stride);
+    ndi_bridge_recv_free_video(receiver, &frame);
     EXPECT_EQ(standin().heldFrames(), 0);
 
-    // A null out pointer is refused before the runtime is asked.
+    // A null frame is refused before the runtime is asked.
     const int captures = calls(standinRecvCapture);
     ndi_bridge_send_video_bgra(sender, pixels.data(), 64, 36, 256, 30, 1);
-    EXPECT_EQ(ndi_bridge_recv_capture_video(receiver, &data, &width, nullptr, &stride, 33), 0);
-    EXPECT_EQ(ndi_bridge_recv_capture_video(nullptr, &data, &width, &height, &stride, 33), 0);
+    EXPECT_EQ(ndi_bridge_recv_capture_video(receiver, nullptr, 33), 0);
+    EXPECT_EQ(ndi_bridge_recv_capture_video(nullptr, &frame, 33), 0);
     EXPECT_EQ(calls(standinRecvCapture), captures);
 
     ndi_bridge_recv_destroy(receiver);
@@ -210,6 +211,48 @@ TEST_F(NDIBridge, ReceiverGetsTheFramesOfASenderInTheSameProcess)
     ndi_bridge_destroy();
     EXPECT_EQ(standin().liveReceivers(), 0);
     EXPECT_EQ(standin().initializedDepth(), 0);
+}
+
+// Frames of every kind a source may send: the bridge reports what they are
+// and gives each back with the description it came with, whatever its fields.
+TEST_F(NDIBridge, CapturedFramesReportTheirFormatAndAreGivenBackAsCaptured)
+{
+    struct Case
+    {
+        const char *name;
+        StandinVideoFormat format;
+    };
+    const Case cases[] = {
+        {"BGRA progressive", {NDIlib_FourCC_video_type_BGRA, 32, 18, 128, 1, {1, 2, 3, 4}, 0}},
+        {"BGRX interleaved", {NDIlib_FourCC_video_type_BGRX, 32, 18, 160, 0, {1, 2, 3, 0}, 9}},
+        {"UYVY field 0", {NDIlib_FourCC_video_type_UYVY, 32, 9, 64, 2, {1, 2, 3, 4}, 0}},
+        {"negative stride", {NDIlib_FourCC_video_type_BGRA, 32, 18, -128, 1, {1, 2, 3, 4}, 0}},
+    };
+    ASSERT_TRUE(ndi_bridge_initialize());
+    standin().addSource("RÉGIE", "10.0.0.9:5961");
+    void *finder = ndi_bridge_find_create();
+    ASSERT_EQ(ndi_bridge_find_sources(finder), 1);
+    void *receiver = ndi_bridge_recv_create(0);
+    ASSERT_NE(receiver, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(standin().sendFrame("RÉGIE", &c.format));
+        ndi_bridge_video_frame frame {};
+        ASSERT_EQ(ndi_bridge_recv_capture_video(receiver, &frame, 0), 1);
+        EXPECT_EQ(frame.fourCC, c.format.fourCC);
+        EXPECT_EQ(frame.frameFormat, c.format.frameFormat);
+        EXPECT_EQ(frame.width, c.format.width);
+        EXPECT_EQ(frame.height, c.format.height);
+        EXPECT_EQ(frame.strideBytes, c.format.stride);
+        ndi_bridge_recv_free_video(receiver, &frame);
+    }
+    EXPECT_EQ(standin().capturedFrames(), 4);
+    EXPECT_EQ(standin().freedFrames(), 4);
+    EXPECT_EQ(standin().mismatchedFrees(), 0);
+    EXPECT_EQ(standin().heldFrames(), 0);
+    ndi_bridge_recv_destroy(receiver);
+    ndi_bridge_find_destroy(finder);
+    ndi_bridge_destroy();
 }
 
 } // namespace

@@ -228,48 +228,37 @@ TEST(SafeFile, ReadingADataFileNeverWaitsAndReadsOnlyRegularFiles)
 TEST(SafeFile, ADataFileThatCannotBeSetAsideIsNeverReplaced)
 {
     test::TempStoreFolder dir;
-    const QString folder = dir.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/data.json");
-    ASSERT_TRUE(writeFileAtomically(path, "undecodable"));
+    const QString path = dir.filePath(QStringLiteral("data.json"));
+    const QByteArray undecodable(8192, 'u');
+    ASSERT_TRUE(writeFileAtomically(path, undecodable));
 
     DataFile file(path);
     ASSERT_EQ(file.read().outcome, DataFileRead::Outcome::read);
-    file.keepBeforeReplacing("undecodable");
-    // Every name the copy could take is held by a folder the copy cannot replace.
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString next = QDateTime::currentDateTimeUtc().addSecs(1).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (const QString &s : {stamp, next}) {
-        for (int n = 0; n < 1000; ++n) {
-            QString name = QStringLiteral("data.unreadable-") + s;
-            if (n > 0)
-                name += u'-' + QString::number(n);
-            ASSERT_TRUE(QDir(folder).mkdir(name + QStringLiteral(".json")));
-        }
-    }
+    file.keepBeforeReplacing(undecodable);
     QStringList lines;
     {
+        // Room for the new content and the console, not for the copy.
+        FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.active());
         test::ConsoleCapture console;
         EXPECT_FALSE(file.write("new"));
         EXPECT_FALSE(file.write("newer"));
         lines = console.kvxLines();
     }
-    EXPECT_EQ(readAll(path), QByteArray("undecodable"));
+    EXPECT_EQ(readAll(path), undecodable);
     ASSERT_EQ(lines.size(), 2) << qPrintable(lines.join(u'\n'));
     for (const QString &line : lines) {
-        EXPECT_TRUE(line.startsWith(
-            QStringLiteral("[KVX] ") + path + QStringLiteral(" could not be read and could not be kept aside: ")))
-            << qPrintable(line);
+        EXPECT_EQ(line.toStdString(),
+            "[KVX] " + path.toStdString() + " could not be read and could not be kept aside: " + std::strerror(EFBIG));
     }
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("data.unreadable-*")}, QDir::AllEntries).isEmpty());
 
-    // Once a name is free, the copy is made and the write goes through.
-    for (const QString &s : {stamp, next})
-        QDir(folder).rmdir(QStringLiteral("data.unreadable-") + s + QStringLiteral(".json"));
+    // Once the copy can be made, it is, and the write goes through.
     EXPECT_TRUE(file.write("new"));
     EXPECT_EQ(readAll(path), QByteArray("new"));
-    const QStringList copies = QDir(folder).entryList({QStringLiteral("data.unreadable-*.json")}, QDir::Files);
+    const QStringList copies = QDir(dir.path()).entryList({QStringLiteral("data.unreadable-*.json")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readAll(folder + u'/' + copies.first()), QByteArray("undecodable"));
+    EXPECT_EQ(readAll(dir.filePath(copies.first())), undecodable);
 }
 
 TEST(ZipWriter, WritesFoldersFilesAndUtf8Names)

@@ -1,3 +1,4 @@
+#include "platform/JsonText.h"
 #include "platform/StrictInteger.h"
 #include "platform/TextCompare.h"
 #include "platform/TextFolding.h"
@@ -69,4 +70,35 @@ TEST(StrictInteger, AcceptsOnlySignAndAsciiDigits)
     EXPECT_EQ(strictInt(QStringLiteral("\u0661\u0662")), std::nullopt);
     EXPECT_EQ(strictInt64(QStringLiteral("-9223372036854775808")), std::numeric_limits<qint64>::min());
     EXPECT_EQ(strictInt64(QStringLiteral("9223372036854775808")), std::nullopt);
+}
+
+TEST(JsonText, StoredFilesAndControlAnswersEachKeepTheirEscaping)
+{
+    const struct
+    {
+        const char *name;
+        QString input;
+        QByteArray storedFile; // UTF-8 bytes
+        QString answer;
+    } cases[] = {
+        {"empty", QString(), R"("")", QStringLiteral(R"("")")},
+        {"quote and backslash", QStringLiteral(R"(a"b\c)"), R"("a\"b\\c")", QStringLiteral(R"("a\"b\\c")")},
+        {"slash", QStringLiteral("M/E"), R"("M\/E")", QStringLiteral(R"("M/E")")},
+        {"named controls", QStringLiteral("\n\r\t"), R"("\n\r\t")", QStringLiteral(R"("\n\r\t")")},
+        {"backspace and form feed", QStringLiteral("\b\f"), R"("\b\f")", QStringLiteral(R"("\u0008\u000c")")},
+        {"other controls", QStringLiteral("\x01\x1f\x7f"), "\"\\u0001\\u001f\x7f\"",
+            QStringLiteral("\"\\u0001\\u001f\x7f\"")},
+        {"accents and typographic marks", QStringLiteral("Scène ’ —"), "\"Sc\xC3\xA8ne \xE2\x80\x99 \xE2\x80\x94\"",
+            QStringLiteral("\"Scène ’ —\"")},
+        {"outside the basic plane", QString::fromUtf16(u"\U0001F600"), "\"\xF0\x9F\x98\x80\"",
+            u'"' + QString::fromUtf16(u"\U0001F600") + u'"'},
+        {"lone surrogate", QString(QChar(0xD800)) + u'x', R"("\ud800x")", u'"' + QString(QChar(0xD800)) + u"x\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out = "prefix:";
+        appendJsonString(out, c.input);
+        EXPECT_EQ(out, "prefix:" + c.storedFile);
+        EXPECT_EQ(jsonString(c.input), c.answer);
+    }
 }

@@ -148,6 +148,11 @@ TEST_F(ControlRoutes, EveryStringIsEscaped)
                        R"("next":{"name":"Ordinary ’ é","stage":"CLUB","start":"22:00","end":"23:00"}})"));
     EXPECT_EQ(artistJSON(project.artists.at(0)),
         QStringLiteral(R"({"name":"A \"B\"\nC\\D\u0001","stage":"Scène\r","start":"21:00\"","end":"—"})"));
+    // Slashes stay as they are; \b and \f take \u escapes; other text is kept.
+    project.artists[1].name = QStringLiteral("AC/DC\b\f") + QString::fromUtf16(u"\U0001F3B8");
+    EXPECT_EQ(artistJSON(project.artists.at(1)),
+        QStringLiteral(R"({"name":"AC/DC\u0008\u000c)") + QString::fromUtf16(u"\U0001F3B8")
+            + QStringLiteral(R"(","stage":"CLUB","start":"22:00","end":"23:00"})"));
 }
 
 TEST_F(ControlRoutes, StatusWithoutDaysNamesNoDay)

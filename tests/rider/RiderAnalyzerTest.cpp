@@ -1,5 +1,5 @@
 #include "rider/RiderAnalyzer.h"
-#include "rider/RiderPdfFixtures.h"
+#include "support/PdfFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

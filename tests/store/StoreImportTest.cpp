@@ -64,7 +64,9 @@ TEST_F(StoreImport, MatchingRules)
     };
     for (const auto &c : cases) {
         store->setProjects({festival});
-        EXPECT_EQ(store->importArtists({c.incoming}), 1) << c.what;
+        QList<QUuid> storedIDs;
+        EXPECT_EQ(store->importArtists({c.incoming}, &storedIDs), 1) << c.what;
+        EXPECT_EQ(storedIDs, QList<QUuid> {c.matches ? planned.id : c.incoming.id}) << c.what;
         const QList<Artist> artists = store->currentProject().artists;
         ASSERT_EQ(artists.size(), c.matches ? 2 : 3) << c.what;
         if (c.matches) {
@@ -139,7 +141,10 @@ TEST_F(StoreImport, WholeImportIsOneUndoStepAndRowsMatchEarlierRowsOfTheSameCall
     const Artist newRow = row(QStringLiteral("Nouveau"));
     Artist sameAgain = row(QStringLiteral("NOUVEAU"));
     sameAgain.notes = QStringLiteral("second");
-    EXPECT_EQ(store->importArtists({newRow, sameAgain, row(QStringLiteral("Élodie"))}), 3);
+    QList<QUuid> storedIDs {QUuid::createUuid()};
+    EXPECT_EQ(store->importArtists({newRow, sameAgain, row(QStringLiteral("Élodie"))}, &storedIDs), 3);
+    // The second row merged into the first, the third into the planned artist.
+    EXPECT_EQ(storedIDs, (QList<QUuid> {newRow.id, newRow.id, planned.id}));
     EXPECT_EQ(changed.count(), 3);
     const QList<Artist> artists = store->currentProject().artists;
     ASSERT_EQ(artists.size(), 3);
@@ -161,7 +166,9 @@ TEST_F(StoreImport, EmptyImportSavesOnceAndRecordsNothing)
 {
     QFile::remove(projectsPath());
     QSignalSpy changed(store.get(), &FestivalStore::projectsChanged);
-    EXPECT_EQ(store->importArtists({}), 0);
+    QList<QUuid> storedIDs {QUuid::createUuid()};
+    EXPECT_EQ(store->importArtists({}, &storedIDs), 0);
+    EXPECT_TRUE(storedIDs.isEmpty());
     EXPECT_TRUE(QFile::exists(projectsPath()));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(store->canUndo());

@@ -1,4 +1,4 @@
-#include "rider/RiderPdfFixtures.h"
+#include "support/PdfFixtures.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -127,6 +127,51 @@ bool writePasswordLockedPdf(const QString &path)
 
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
+bool writePdf(const QString &path, const QList<FixturePage> &pages, const FixtureLayout &layout)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(layout.pagePoints, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    const double step = layout.fontPoints * layout.lineSpacing;
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        if (index > 0)
+            writer.newPage();
+        const FixturePage &page = pages.at(index);
+        if (!page.scanned) {
+            font.setPointSizeF(layout.fontPoints);
+            painter.setFont(font);
+            double y = layout.marginPoints + layout.fontPoints;
+            for (const QString &line : page.lines) {
+                painter.drawText(QPointF(layout.marginPoints, y), line);
+                y += step;
+            }
+            continue;
+        }
+        const double pixelsPerPoint = layout.scanDpi / 72;
+        QImage picture((layout.pagePoints * pixelsPerPoint).toSize(), QImage::Format_Grayscale8);
+        picture.fill(Qt::white);
+        {
+            QPainter scan(&picture);
+            scan.setRenderHint(QPainter::TextAntialiasing);
+            QFont scanFont = font;
+            scanFont.setPixelSize(int(layout.fontPoints * pixelsPerPoint));
+            scan.setFont(scanFont);
+            double y = (layout.marginPoints + layout.fontPoints) * pixelsPerPoint;
+            for (const QString &line : page.lines) {
+                scan.drawText(QPointF(layout.marginPoints * pixelsPerPoint, y), line);
+                y += step * pixelsPerPoint;
+            }
+        }
+        painter.drawImage(QRectF(QPointF(0, 0), layout.pagePoints), picture);
+    }
+    return painter.end();
 }
 
 } // namespace scenovo::test
