@@ -1,8 +1,10 @@
 #include "app/KVXCommands.h"
 
 #include "platform/NotificationHub.h"
+#include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "store/FestivalStore.h"
+#include "ui/MessageAlert.h"
 #include "ui/SceneIds.h"
 
 #include <QAction>
@@ -12,10 +14,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace scenovo {
 
@@ -150,7 +152,7 @@ void KVXCommands::exportFestivalWithSavePanel()
 {
     const FestivalArchiveResult archive = m_store.exportFestivalArchive(m_store.currentProject());
     if (!archive.ok()) {
-        showExportError(archive.errorMessage);
+        showExportError(archive.errorMessage, archive.systemReason);
         return;
     }
     const QString archivePath = archive.archivePath;
@@ -177,52 +179,35 @@ bool KVXCommands::copyExportToDestination(const QString &archivePath, const QStr
 {
     if (destination.isEmpty())
         return false;
-    const QString error = replaceWithCopy(archivePath, destination);
-    if (error.isEmpty())
+    const QString reason = replaceWithCopy(archivePath, destination);
+    if (reason.isEmpty())
         return true;
-    showExportError(error);
+    showExportError(tr("Le fichier « %1 » n’a pas pu être enregistré.").arg(QFileInfo(destination).fileName()), reason);
     return false;
 }
 
 QString KVXCommands::replaceWithCopy(const QString &source, const QString &destination)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return input.errorString();
-    QSaveFile output(destination);
-    if (!output.open(QIODevice::WriteOnly))
-        return output.errorString();
-    // Read until the source says it is done, not by its reported size, which
-    // some files do not know.
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = input.read(chunk.data(), chunk.size());
-        if (read < 0) {
-            const QString readError = input.errorString();
-            output.cancelWriting();
-            return readError;
-        }
-        if (read == 0)
-            break;
-        if (output.write(chunk.constData(), read) != read) {
-            const QString writeError = output.errorString();
-            output.cancelWriting();
-            return writeError;
-        }
-    }
-    if (!output.commit())
-        return output.errorString();
-    return {};
+    const std::optional<FileFailure> failure = copyFileAtomically(source, destination);
+    return failure ? failure->reason : QString();
 }
 
-void KVXCommands::showExportError(const QString &description)
+void KVXCommands::showExportError(const QString &sentence, const QString &reason)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, tr("Export impossible"), tr("Export impossible"),
-        QMessageBox::Ok, QApplication::activeWindow());
+    const QString title = tr("Export impossible");
+    const QString message = reason.isEmpty() ? sentence : sentence + u'\n' + reason;
+    if (QWidget *window = QApplication::activeWindow()) {
+        openMessageAlert(window, QStringLiteral("exportErrorAlert"), title, message);
+        return;
+    }
+    // No window in front to attach it to: an alert of its own, as plain text too.
+    auto *alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok);
     alert->setObjectName(QStringLiteral("exportErrorAlert"));
-    alert->setInformativeText(description);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(message);
+    if (auto *label = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setWindowModality(Qt::ApplicationModal);
     alert->show();
 }

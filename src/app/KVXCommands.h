@@ -46,7 +46,7 @@ public:
 
     // Writes a copy of `source` beside `destination` and renames it over
     // `destination`, so a failure leaves an existing file untouched. Returns
-    // the file system's error, or "" on success.
+    // the system's reason for a failure, or "" on success.
     static QString replaceWithCopy(const QString &source, const QString &destination);
 
 Q_SIGNALS:
@@ -58,7 +58,8 @@ private:
     QAction *addWindowAction(
         const QString &objectName, const QString &text, const QString &shortcut, const QString &identifier);
     void refreshUndoRedo();
-    void showExportError(const QString &description);
+    // The French sentence, then the system's reason on its own line, as plain text.
+    void showExportError(const QString &sentence, const QString &reason);
 
     FestivalStore &m_store;
     NotificationHub &m_notifications;

@@ -4,13 +4,12 @@
 #include "store/FestivalStore.h"
 #include "ui/KVXPalette.h"
 #include "ui/LogoDropZone.h"
+#include "ui/LogoFile.h"
 #include "ui/TourAnchor.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,8 +19,6 @@
 namespace scenovo {
 
 namespace {
-
-const QString kLogoImportFailure = QStringLiteral("Ce fichier n'a pas pu être utilisé comme logo.");
 
 // The red LIVE button: the broadcast symbol and "LIVE" on a rounded red
 // plate with a soft red shadow.
@@ -203,16 +200,14 @@ void HeaderView::importDroppedOperatorLogo(const QString &path)
 
 void HeaderView::importDroppedLogo(Zone zone, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showLogoImportError(kLogoImportFailure);
+    // The one reader of logo files: only a regular file, so a dropped pipe or
+    // device never blocks the window.
+    const LogoFile file = readLogoFile(path);
+    if (!file.bytes) {
+        showLogoImportError(tr("Ce fichier n'a pas pu être utilisé comme logo."));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || QImage::fromData(bytes).isNull()) {
-        showLogoImportError(kLogoImportFailure);
-        return;
-    }
+    const QByteArray &bytes = *file.bytes;
     if (!m_store)
         return;
     FestivalProfile profile = m_store->currentProject().profile;

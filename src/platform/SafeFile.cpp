@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,8 +69,12 @@ struct Failed
     int error;
 };
 
+// Fills the open temporary file; returns the step that failed (errno set), or
+// null.
+using Fill = std::function<const char *(int fd)>;
+
 // Returns the step that failed, or none.
-std::optional<Failed> writeReplacing(const QString &target, const QByteArray &bytes)
+std::optional<Failed> writeReplacing(const QString &target, const Fill &fill)
 {
     const QByteArray finalName = QFile::encodeName(target);
     QByteArray tempName;
@@ -95,8 +100,8 @@ std::optional<Failed> writeReplacing(const QString &target, const QByteArray &by
         ::unlink(tempName.constData());
         return Failed {step, error};
     };
-    if (!writeAll(fd, bytes))
-        return abandon("write");
+    if (const char *step = fill(fd))
+        return abandon(step);
     if (::fsync(fd) != 0)
         return abandon("flush");
     const int closed = ::close(fd);
@@ -174,7 +179,8 @@ QString systemErrorText(int errorNumber)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileFailure *failure)
 {
-    const std::optional<Failed> failed = writeReplacing(resolvedTarget(path), bytes);
+    const std::optional<Failed> failed
+        = writeReplacing(resolvedTarget(path), [&bytes](int fd) { return writeAll(fd, bytes) ? nullptr : "write"; });
     if (!failed)
         return true;
     const FileFailure why {QString::fromLatin1(failed->step), systemErrorText(failed->error)};
@@ -182,6 +188,36 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileFailu
     if (failure)
         *failure = why;
     return false;
+}
+
+std::optional<FileFailure> copyFileAtomically(const QString &source, const QString &destination)
+{
+    const int in = openRetrying(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (in < 0)
+        return FileFailure {QStringLiteral("read"), systemErrorText(errno)};
+    // Read until the source says it is done, not by its reported size, which
+    // some files do not know.
+    const auto copy = [in](int out) -> const char * {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, chunk.data(), size_t(chunk.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return "read";
+            if (n == 0)
+                return nullptr;
+            chunk.truncate(n);
+            if (!writeAll(out, chunk))
+                return "write";
+            chunk.resize(1 << 20);
+        }
+    };
+    const std::optional<Failed> failed = writeReplacing(resolvedTarget(destination), copy);
+    ::close(in);
+    if (!failed)
+        return std::nullopt;
+    return FileFailure {QString::fromLatin1(failed->step), systemErrorText(failed->error)};
 }
 
 DataFileRead readDataFile(const QString &path)

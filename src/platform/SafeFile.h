@@ -24,6 +24,11 @@ struct FileFailure
 // file is then untouched.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileFailure *failure = nullptr);
 
+// Copies `source` over `destination` the same way, reading until the source
+// ends (step "read" when it cannot be opened or read). None on success; prints
+// nothing, so the caller says it in its own words.
+std::optional<FileFailure> copyFileAtomically(const QString &source, const QString &destination);
+
 // The system's text for an error number (strerror).
 QString systemErrorText(int errorNumber);
 

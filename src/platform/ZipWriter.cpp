@@ -1,6 +1,10 @@
 #include "platform/ZipWriter.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
+
+#include <cerrno>
 
 #include <zip.h>
 
@@ -10,11 +14,16 @@ ZipWriter::ZipWriter(const QString &path)
     : m_path(path)
 {
     int error = 0;
+    errno = 0;
     m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!m_archive) {
+        const int systemError = errno;
         zip_error_t ze;
         zip_error_init_with_code(&ze, error);
         m_error = QString::fromUtf8(zip_error_strerror(&ze));
+        // zip_open keeps only its own code; the failed call left errno.
+        if (zip_error_system_type(&ze) == ZIP_ET_SYS && systemError != 0)
+            m_systemReason = systemErrorText(systemError);
         zip_error_fini(&ze);
     }
 }
@@ -30,6 +39,9 @@ ZipWriter::~ZipWriter()
 bool ZipWriter::fail(const QString &what)
 {
     m_error = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_archive));
+    zip_error_t *error = zip_get_error(m_archive);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        m_systemReason = systemErrorText(zip_error_code_system(error));
     return false;
 }
 

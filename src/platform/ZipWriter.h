@@ -29,6 +29,9 @@ public:
     bool addFileFromDisk(const QString &name, const QString &sourcePath);
     bool close();
     QString errorString() const { return m_error; }
+    // The system's text for the failure's cause (errno), or "" when the
+    // failure came from no system call.
+    QString systemReason() const { return m_systemReason; }
 
 private:
     bool fail(const QString &what);
@@ -37,6 +40,7 @@ private:
     zip *m_archive = nullptr;
     QList<QByteArray> m_buffers; // libzip reads buffers at close time
     QString m_error;
+    QString m_systemReason;
 };
 
 } // namespace scenovo

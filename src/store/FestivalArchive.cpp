@@ -1,6 +1,7 @@
 #include "store/FestivalArchive.h"
 
 #include "model/FestivalProject.h"
+#include "platform/SafeFile.h"
 #include "platform/TextFolding.h"
 #include "platform/UuidText.h"
 #include "platform/ZipWriter.h"
@@ -12,6 +13,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace scenovo {
 
@@ -51,17 +56,25 @@ struct ArchiveEntry
     QString sourcePath;
 };
 
-// Gathers the stored files of one folder; false when a file exists but cannot be read.
+// Gathers the stored files of one folder; false when a file exists but cannot
+// be read, with the system's reason in `reason`.
 bool collectDocuments(const QList<ArtistDocument> &documents, const QString &sourceFolder, const QString &entryFolder,
-    QList<ArchiveEntry> &entries)
+    QList<ArchiveEntry> &entries, QString &reason)
 {
     for (const ArtistDocument &document : documents) {
         const auto path = storedFilePath(sourceFolder, document.storedFilename);
         if (!path || !QFileInfo::exists(*path))
             continue;
-        QFile probe(*path);
-        if (!QFileInfo(*path).isFile() || !probe.open(QIODevice::ReadOnly))
+        if (!QFileInfo(*path).isFile()) {
+            reason = systemErrorText(QFileInfo(*path).isDir() ? EISDIR : EINVAL);
             return false;
+        }
+        const int fd = ::open(QFile::encodeName(*path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            reason = systemErrorText(errno);
+            return false;
+        }
+        ::close(fd);
         entries.append({entryFolder + QLatin1Char('/') + document.storedFilename, *path});
     }
     return true;
@@ -71,15 +84,18 @@ bool collectDocuments(const QList<ArtistDocument> &documents, const QString &sou
 
 FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, const QString &documentsDirectory)
 {
+    // Always the sentence; the system's reason beside it when there is one.
     const QString failed = festivalExportErrorMessage(FestivalExportError::archiveFailed);
+    errno = 0;
     QTemporaryDir workDir(QDir(QDir::tempPath()).filePath(QStringLiteral("scenovo-export-XXXXXX")));
     if (!workDir.isValid())
-        return {{}, workDir.errorString()};
+        return {{}, failed, errno != 0 ? systemErrorText(errno) : QString()};
     // QTemporaryDir creates the folder owner-only (0700); the archive lives in it.
     const QString archivePath = workDir.filePath(festivalArchiveFileName(project.profile.name));
 
     QStringList folders;
     QList<ArchiveEntry> entries;
+    QString reason;
     const QString documentsEntry = QStringLiteral("Documents");
     for (const Artist &artist : project.artists) {
         if (!artist.documents || artist.documents->isEmpty())
@@ -87,8 +103,8 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
         const QString entryFolder = documentsEntry + QLatin1Char('/') + uuidText(artist.id);
         folders << entryFolder;
         if (!collectDocuments(*artist.documents,
-                QDir(documentsDirectory).filePath(artistDocumentsFolderName(artist.id)), entryFolder, entries))
-            return {{}, failed};
+                QDir(documentsDirectory).filePath(artistDocumentsFolderName(artist.id)), entryFolder, entries, reason))
+            return {{}, failed, reason};
     }
     for (FestivalDocumentCategory category : allFestivalDocumentCategories()) {
         const auto &documents = festivalDocuments(project.profile, category);
@@ -97,13 +113,13 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
         const QString entryFolder = documentsEntry + QLatin1Char('/') + festivalDocumentFolderWord(category);
         folders << entryFolder;
         const QString source = QDir(documentsDirectory).filePath(festivalDocumentsFolderName(project.id, category));
-        if (!collectDocuments(*documents, source, entryFolder, entries))
-            return {{}, failed};
+        if (!collectDocuments(*documents, source, entryFolder, entries, reason))
+            return {{}, failed, reason};
     }
 
     ZipWriter writer(archivePath);
     if (!writer.isOpen())
-        return {{}, writer.errorString()};
+        return {{}, failed, writer.systemReason()};
     bool ok = writer.addFile(
         QStringLiteral("festival.json"), QJsonDocument(toJson(project)).toJson(QJsonDocument::Indented));
     if (ok && !folders.isEmpty())
@@ -117,9 +133,9 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
             ok = writer.addFileFromDisk(entry.entryName, entry.sourcePath);
     }
     if (!ok || !writer.close())
-        return {{}, failed};
+        return {{}, failed, writer.systemReason()};
     workDir.setAutoRemove(false);
-    return {archivePath, {}};
+    return {archivePath, {}, {}};
 }
 
 } // namespace scenovo

@@ -17,7 +17,8 @@ QString festivalArchiveFileName(const QString &festivalName);
 struct FestivalArchiveResult
 {
     QString archivePath; // empty on failure
-    QString errorMessage;
+    QString errorMessage; // the sentence the user is shown
+    QString systemReason; // the system's text for the cause, when known
 
     bool ok() const { return !archivePath.isEmpty(); }
 };

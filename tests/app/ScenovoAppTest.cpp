@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,6 +22,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace scenovo {
 namespace {
@@ -439,7 +443,7 @@ TEST_F(ScenovoAppTest, ExportReplacesAnExistingFileWithTheArchive)
     EXPECT_TRUE(QFile::exists(archive));
 }
 
-TEST_F(ScenovoAppTest, AFailedExportCopyKeepsTheOldFileAndShowsTheAlert)
+TEST_F(ScenovoAppTest, AFailedExportCopyKeepsTheOldFileAndShowsTheSentenceThenTheSystemsReason)
 {
     test::TempStoreFolder exports;
     const QString destination = exports.filePath(QStringLiteral("Festival.kvxfestival"));
@@ -452,11 +456,12 @@ TEST_F(ScenovoAppTest, AFailedExportCopyKeepsTheOldFileAndShowsTheAlert)
     {
         const char *name;
         QString source;
+        int error;
     };
     const Case cases[] = {
-        {"archive gone", exports.filePath(QStringLiteral("gone.kvxfestival"))},
+        {"archive gone", exports.filePath(QStringLiteral("gone.kvxfestival")), ENOENT},
         // Opens, then fails on the first read: the copy breaks off half way.
-        {"read error during the copy", QStringLiteral("/proc/self/mem")},
+        {"read error during the copy", QStringLiteral("/proc/self/mem"), EIO},
     };
     ScenovoApp app(factories());
     for (const Case &c : cases) {
@@ -472,13 +477,35 @@ TEST_F(ScenovoAppTest, AFailedExportCopyKeepsTheOldFileAndShowsTheAlert)
         QMessageBox *alert = exportAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->text(), QStringLiteral("Export impossible"));
-        EXPECT_FALSE(alert->informativeText().isEmpty());
+        EXPECT_EQ(alert->informativeText(),
+            QStringLiteral("Le fichier « Festival.kvxfestival » n’a pas pu être enregistré.\n")
+                + QString::fromLocal8Bit(std::strerror(c.error)));
         EXPECT_EQ(alert->icon(), QMessageBox::Warning);
-        EXPECT_EQ(alert->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(alert->buttons().size(), 1);
         alert->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(exportAlert(), nullptr);
     }
+}
+
+TEST_F(ScenovoAppTest, ExportAlertsShowPathsAsWrittenNeverAsMarkup)
+{
+    ScenovoApp app(factories());
+    test::TempStoreFolder exports;
+    const QString destination = exports.filePath(QStringLiteral("missing/<b>gras.kvxfestival"));
+    EXPECT_FALSE(app.commands().copyExportToDestination(exports.filePath(QStringLiteral("gone")), destination));
+    QMessageBox *alert = exportAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("Le fichier « <b>gras.kvxfestival »")));
+    int plainLabels = 0;
+    for (const QLabel *label : alert->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("<b>"))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            ++plainLabels;
+        }
+    }
+    EXPECT_EQ(plainLabels, 1);
+    alert->close();
 }
 
 TEST_F(ScenovoAppTest, ExportOntoAFolderFailsWithTheFileSystemsReason)
@@ -525,7 +552,9 @@ TEST_F(ScenovoAppTest, AnArchiveThatCannotBeBuiltShowsItsErrorAndNoPanel)
     QMessageBox *alert = exportAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), QStringLiteral("Export impossible"));
-    EXPECT_EQ(alert->informativeText(), festivalExportErrorMessage(FestivalExportError::archiveFailed));
+    EXPECT_EQ(alert->informativeText(),
+        festivalExportErrorMessage(FestivalExportError::archiveFailed) + u'\n'
+            + QString::fromLocal8Bit(std::strerror(EISDIR)));
     alert->close();
 }
 

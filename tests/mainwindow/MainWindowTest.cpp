@@ -1,5 +1,7 @@
 #include "support/MainWindowFixture.h"
 
+#include "support/DataFileFaults.h"
+
 #include "festivals/ProjectChooserView.h"
 #include "live/ClockCountdownView.h"
 #include "mainwindow/ContentView.h"
@@ -237,8 +239,16 @@ TEST_F(HeaderViewTest, UnusableFileRaisesTheAlertAndKeepsTheProfile)
     const FestivalProfile before = profile();
     const QString notImage = writeFile(folder, QStringLiteral("rider.pdf"), "%PDF-1.4 not an image");
     const QString missing = folder.filePath(QStringLiteral("missing.png"));
-    for (const QString &path : {notImage, missing}) {
-        EXPECT_TRUE(drop(header->festivalLogoZone(), {QUrl::fromLocalFile(path)})) << path.toStdString();
+    // Neither waited on nor read: a pipe would block, a device never ends.
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_TRUE(test::makeHostileEntry(pipe, test::HostileEntry::namedPipe));
+    const QString device = folder.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(test::makeHostileEntry(device, test::HostileEntry::linkToDevice));
+    for (const QString &path : {notImage, missing, pipe, device}) {
+        {
+            test::HangGuard guard("a dropped logo");
+            EXPECT_TRUE(drop(header->festivalLogoZone(), {QUrl::fromLocalFile(path)})) << path.toStdString();
+        }
         EXPECT_EQ(
             header->logoImportError(), std::optional(QStringLiteral("Ce fichier n'a pas pu être utilisé comme logo.")));
         EXPECT_EQ(profile(), before);

@@ -15,6 +15,8 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using namespace scenovo;
@@ -298,6 +300,7 @@ TEST_F(ArchiveExport, UnreadableDocumentFailsInsteadOfAnIncompleteArchive)
     auto result = exportFestivalArchive(project, documents());
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.errorMessage, QStringLiteral("Impossible de créer l’archive du festival."));
+    EXPECT_EQ(result.systemReason, QString::fromLocal8Bit(std::strerror(EISDIR)));
 
     if (geteuid() != 0) { // root reads files whatever their permissions
         ASSERT_TRUE(QDir(path).removeRecursively());
@@ -305,5 +308,7 @@ TEST_F(ArchiveExport, UnreadableDocumentFailsInsteadOfAnIncompleteArchive)
         QFile::setPermissions(path, QFile::WriteOwner);
         result = exportFestivalArchive(project, documents());
         EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.errorMessage, QStringLiteral("Impossible de créer l’archive du festival."));
+        EXPECT_EQ(result.systemReason, QString::fromLocal8Bit(std::strerror(EACCES)));
     }
 }
