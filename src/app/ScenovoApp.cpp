@@ -3,6 +3,7 @@
 #include "app/AboutKVXView.h"
 #include "app/KVXCommands.h"
 #include "app/WindowRegistry.h"
+#include "equipment/EquipmentManagerView.h"
 #include "equipment/EquipmentStore.h"
 #include "live/BroadcastView.h"
 #include "mainwindow/ContentView.h"
@@ -12,6 +13,7 @@
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "remote/HTTPControlServer.h"
+#include "rider/RiderAssistantView.h"
 #include "settings/Language.h"
 #include "settings/SettingsView.h"
 #include "signalflow/SignalFlowStore.h"
@@ -112,6 +114,10 @@ void ScenovoApp::installContentFactories()
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
     m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene),
         [](const AppStores &stores, QWidget *parent) { return new BroadcastView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kRiderAssistantScene),
+        [](const AppStores &stores, QWidget *parent) { return new RiderAssistantView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kEquipmentScene),
+        [](const AppStores &stores, QWidget *parent) { return new EquipmentManagerView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const

@@ -1,5 +1,7 @@
 #include "platform/PdfText.h"
 
+#include "platform/SafeFile.h"
+
 #include <QPainter>
 #include <QRectF>
 
@@ -10,7 +12,13 @@ namespace scenovo {
 
 std::unique_ptr<Poppler::Document> openPdfDocument(const QString &filePath)
 {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(filePath);
+    // Only a local regular file is handed to the library: a pipe, a device or a
+    // folder would make it wait or fail in its own way. Reading the bytes
+    // ourselves also closes the gap between the check and the open.
+    const DataFileRead file = readDataFile(filePath);
+    if (file.outcome != DataFileRead::Outcome::read)
+        return nullptr;
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(file.bytes);
     // A locked document loads but yields no page text: to the user it did not open.
     if (!document || document->isLocked())
         return nullptr;

@@ -11,7 +11,8 @@
 namespace scenovo {
 
 // Opens a PDF for reading its text. Null when the file is missing, is not a
-// PDF, is too damaged to load, or is locked by a password.
+// regular file (pipe, device, folder), is not a PDF, is too damaged to load,
+// or is locked by a password. Never waits on the entry at `filePath`.
 std::unique_ptr<Poppler::Document> openPdfDocument(const QString &filePath);
 
 // The text layer of one page, in the library's reading order. Empty when the
