@@ -70,16 +70,26 @@ void BM_SaveSameBytes(benchmark::State &state)
 }
 BENCHMARK(BM_SaveSameBytes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A keystroke in the search field: the list is already sorted.
 void BM_FilteredItemsKeystroke(benchmark::State &state)
 {
-    const QList<Equipment> items = inventory(5000);
+    const QList<Equipment> items = sortedByName(inventory(5000));
     const QString queries[]
         = {QStringLiteral("f"), QStringLiteral("fo"), QStringLiteral("foh"), QStringLiteral("régie"), QString()};
     int n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(filteredItems(items, queries[n++ % 5], std::nullopt));
+        benchmark::DoNotOptimize(matchingItems(items, queries[n++ % 5], std::nullopt));
 }
 BENCHMARK(BM_FilteredItemsKeystroke)->Unit(benchmark::kMillisecond);
+
+// A change of an item: sort again, then search.
+void BM_FilteredItemsAfterAChange(benchmark::State &state)
+{
+    const QList<Equipment> items = inventory(5000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filteredItems(items, QStringLiteral("foh"), std::nullopt));
+}
+BENCHMARK(BM_FilteredItemsAfterAChange)->Unit(benchmark::kMillisecond);
 
 // Prints the two export figures and their ratio once, after the runs.
 class RatioReporter : public benchmark::ConsoleReporter

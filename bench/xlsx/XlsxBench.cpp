@@ -4,7 +4,7 @@
 
 #include "importers/XLSXPlanningImport.h"
 
-#include "XlsxBuilder.h"
+#include "support/XlsxBuilder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

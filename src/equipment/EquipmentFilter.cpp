@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 
 namespace scenovo {
 
@@ -18,7 +19,27 @@ QString searchableText(const Equipment &item)
 
 } // namespace
 
-QList<Equipment> filteredItems(
+QList<Equipment> sortedByName(const QList<Equipment> &items)
+{
+    QCollator collator {QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One sort key per item, then cheap comparisons.
+    QList<QCollatorSortKey> keys;
+    keys.reserve(items.size());
+    for (const Equipment &item : items)
+        keys.append(collator.sortKey(item.name));
+    QList<qsizetype> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys.at(a).compare(keys.at(b)) < 0; });
+    QList<Equipment> sorted;
+    sorted.reserve(items.size());
+    for (qsizetype index : order)
+        sorted.append(items.at(index));
+    return sorted;
+}
+
+QList<Equipment> matchingItems(
     const QList<Equipment> &items, const QString &searchText, const std::optional<EquipmentCategory> &category)
 {
     const QLocale locale;
@@ -31,11 +52,13 @@ QList<Equipment> filteredItems(
             continue;
         kept.append(item);
     }
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(kept.begin(), kept.end(),
-        [&collator](const Equipment &a, const Equipment &b) { return collator.compare(a.name, b.name) < 0; });
     return kept;
+}
+
+QList<Equipment> filteredItems(
+    const QList<Equipment> &items, const QString &searchText, const std::optional<EquipmentCategory> &category)
+{
+    return matchingItems(sortedByName(items), searchText, category);
 }
 
 QString inventoryFileName(const QString &festivalName)

@@ -17,6 +17,12 @@ namespace scenovo {
 QList<Equipment> filteredItems(
     const QList<Equipment> &items, const QString &searchText, const std::optional<EquipmentCategory> &category);
 
+// The two steps of filteredItems. Filtering keeps the order, so a list sorted
+// once when the items change serves every keystroke of a search.
+QList<Equipment> sortedByName(const QList<Equipment> &items);
+QList<Equipment> matchingItems(
+    const QList<Equipment> &items, const QString &searchText, const std::optional<EquipmentCategory> &category);
+
 // The file name proposed for the inventory PDF, without its extension:
 // "Inventaire_" and the festival name with spaces, slashes and control
 // characters made "_", so the name never points into a folder.

@@ -55,8 +55,12 @@ EquipmentManagerView::EquipmentManagerView(const AppStores &stores, QWidget *par
     split->setSizes({340, 840});
     layout->addWidget(split);
 
-    connect(m_store, &EquipmentStore::itemsChanged, this, &EquipmentManagerView::refresh);
+    connect(m_store, &EquipmentStore::itemsChanged, this, [this] {
+        m_sortedItems = sortedByName(m_store->items());
+        refresh();
+    });
     connect(m_store, &EquipmentStore::selectedIDChanged, this, &EquipmentManagerView::refresh);
+    m_sortedItems = sortedByName(m_store->items());
     refresh();
 }
 
@@ -169,7 +173,7 @@ QWidget *EquipmentManagerView::makeDetail()
 
 QList<Equipment> EquipmentManagerView::filteredItems() const
 {
-    return scenovo::filteredItems(m_store->items(), m_searchText, m_categoryFilter);
+    return matchingItems(m_sortedItems, m_searchText, m_categoryFilter);
 }
 
 void EquipmentManagerView::refresh()

@@ -51,6 +51,8 @@ private:
 
     EquipmentStore *m_store;
     FestivalStore *m_festivalStore;
+    // The store's items in list order, sorted again only when they change.
+    QList<Equipment> m_sortedItems;
     QString m_searchText;
     std::optional<EquipmentCategory> m_categoryFilter;
     std::optional<QString> m_exportError;

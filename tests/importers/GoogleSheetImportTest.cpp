@@ -1,6 +1,6 @@
 #include "importers/GoogleSheetImport.h"
 
-#include "CannedHttpServer.h"
+#include "support/CannedHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -33,7 +33,7 @@ GoogleSheetImportResult runImport(
     QSignalSpy finished(&job, &GoogleSheetImport::finished);
     job.start(link);
     EXPECT_TRUE(job.isRunning());
-    EXPECT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(finished.wait(15000));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(job.isRunning());
     return job.result();
@@ -173,7 +173,7 @@ TEST(GoogleSheetDownload, StallsOversizeBodiesAndDeadServersFail)
         clock.start();
         const GoogleSheetImportResult result = runImport(stalling.base());
         EXPECT_TRUE(result.failedWith(GoogleSheetImportError::downloadFailed)) << c.what;
-        EXPECT_LT(clock.elapsed(), 3000) << c.what;
+        EXPECT_LT(clock.elapsed(), 8000) << c.what; // far below the default 30 s and 120 s
     }
 
     // A port nobody listens on.

@@ -1,8 +1,8 @@
 #include "importers/XLSXPlanningImport.h"
 
 #include "Mutations.h"
-#include "XlsxBuilder.h"
 #include "support/TestEnvironment.h"
+#include "support/XlsxBuilder.h"
 
 #include <gtest/gtest.h>
 

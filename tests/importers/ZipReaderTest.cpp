@@ -1,8 +1,8 @@
 #include "platform/ZipReader.h"
 
 #include "Mutations.h"
-#include "XlsxBuilder.h"
 #include "support/TestEnvironment.h"
+#include "support/XlsxBuilder.h"
 
 #include <gtest/gtest.h>
 

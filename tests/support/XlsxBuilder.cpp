@@ -1,4 +1,4 @@
-#include "XlsxBuilder.h"
+#include "support/XlsxBuilder.h"
 
 #include <QFile>
 
