@@ -16,6 +16,7 @@
 #include "rider/RiderAssistantView.h"
 #include "settings/Language.h"
 #include "settings/SettingsView.h"
+#include "signalflow/SignalFlowDesignerView.h"
 #include "signalflow/SignalFlowStore.h"
 #include "store/FestivalStore.h"
 #include "ui/SceneIds.h"
@@ -114,6 +115,8 @@ void ScenovoApp::installContentFactories()
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
     m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene),
         [](const AppStores &stores, QWidget *parent) { return new BroadcastView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),
+        [](const AppStores &stores, QWidget *parent) { return new SignalFlowDesignerView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kRiderAssistantScene),
         [](const AppStores &stores, QWidget *parent) { return new RiderAssistantView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kEquipmentScene),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/CaptionLabel.h"
+
 #include <QLabel>
 #include <QScrollArea>
 
@@ -7,23 +9,6 @@ class QFormLayout;
 class QVBoxLayout;
 
 namespace scenovo {
-
-// Text in the caption font and the secondary style; the shade is taken again
-// from the surrounding palette whenever the window changes appearance.
-class CaptionLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit CaptionLabel(const QString &text, QWidget *parent = nullptr);
-
-    static constexpr int kCaptionPixelSize = 11;
-
-protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void updateShade();
-};
 
 // The page of one settings tab: grouped sections stacked from the top,
 // padded 20 px on every edge, scrolling when the window is too small.
