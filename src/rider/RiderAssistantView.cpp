@@ -144,6 +144,10 @@ QWidget *RiderAssistantView::makeSidebar()
         if (current)
             setSelectedRiderArtistID(current->data(kIDRole).toUuid());
     });
+    connect(m_artistList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_artistList->selectedItems().isEmpty())
+            setSelectedRiderArtistID(std::nullopt);
+    });
     return sidebar;
 }
 

@@ -166,6 +166,15 @@ TEST_F(RiderAssistantViewTest, PickingARowSharesItAndClearsTheAnalysis)
     EXPECT_EQ(storedSelection(), storedSelection().toUpper());
     EXPECT_EQ(headerName(), QStringLiteral("Zoé"));
     EXPECT_FALSE(view->analysis());
+
+    // Clearing the selection stores the empty text: the first artist again.
+    view->analyzeRiderFile(riderPath);
+    ASSERT_TRUE(view->analysis());
+    list()->clearSelection();
+    EXPECT_EQ(storedSelection(), QString());
+    EXPECT_EQ(headerName(), QStringLiteral("alex"));
+    EXPECT_EQ(highlightedRow(), alex.id);
+    EXPECT_FALSE(view->analysis());
 }
 
 TEST_F(RiderAssistantViewTest, FestivalWithoutArtists)
