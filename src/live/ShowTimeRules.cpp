@@ -3,6 +3,7 @@
 #include "platform/StrictInteger.h"
 #include "store/FestivalStore.h"
 
+#include <QHash>
 #include <QList>
 #include <QTime>
 
@@ -100,48 +101,123 @@ std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime 
     return parseShowTime(showEnd, now, start);
 }
 
+namespace {
+
+// Placing a time asks the C library for the local zone several times (each a
+// look at the zone file); a festival has few distinct times and many
+// artists, so within one pass each text is placed once.
+class Placements
+{
+public:
+    explicit Placements(const QDateTime &now)
+        : m_now(now)
+    { }
+    std::optional<QDateTime> start(const QString &text)
+    {
+        auto found = m_starts.constFind(text);
+        if (found == m_starts.constEnd())
+            found = m_starts.insert(text, showStartInstant(text, m_now));
+        return *found;
+    }
+
+private:
+    QDateTime m_now;
+    QHash<QString, std::optional<QDateTime>> m_starts;
+};
+
+// The pass of currentLiveArtist over whatever `forEach` visits.
+template<class ForEach> std::optional<Artist> currentOf(ForEach &&forEach, const QDateTime &localNow)
+{
+    Placements placements(localNow);
+    // Placed instants are in UTC: comparing them with a local `now` would ask
+    // for the zone at every comparison.
+    const QDateTime now = localNow.toUTC();
+    std::optional<Artist> current;
+    forEach([&](const Artist &artist) {
+        if (current)
+            return;
+        const auto start = placements.start(artist.showStart);
+        if (!start || now < *start)
+            return;
+        const auto end = showEndInstant(artist.showEnd, *start, localNow);
+        if (end && now < *end)
+            current = artist;
+    });
+    return current;
+}
+
+// The pass of nextLiveArtist; a strict "earlier than" keeps the first of
+// equal starts, as a stable sort would.
+template<class ForEach> std::optional<Artist> nextOf(ForEach &&forEach, const QDateTime &localNow)
+{
+    Placements placements(localNow);
+    const QDateTime now = localNow.toUTC();
+    // A copy: what `forEach` visits may not outlive it.
+    std::optional<Artist> next;
+    QDateTime nextStart;
+    forEach([&](const Artist &artist) {
+        const auto start = placements.start(artist.showStart);
+        if (!start || *start < now)
+            return;
+        if (!next || *start < nextStart) {
+            next = artist;
+            nextStart = *start;
+        }
+    });
+    return next;
+}
+
+} // namespace
+
 std::optional<Artist> currentLiveArtist(const QList<Artist> &candidates, const QDateTime &now)
 {
-    for (const Artist &artist : candidates) {
-        const auto start = showStartInstant(artist.showStart, now);
-        if (!start)
-            continue;
-        const auto end = showEndInstant(artist.showEnd, *start, now);
-        if (!end)
-            continue;
-        if (*start <= now && now < *end)
-            return artist;
-    }
-    return std::nullopt;
+    return currentOf(
+        [&candidates](const auto &visit) {
+            for (const Artist &artist : candidates)
+                visit(artist);
+        },
+        now);
 }
 
 std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDateTime &now)
 {
-    // A strict "earlier than" keeps the first of equal starts, as a stable sort would.
-    const Artist *next = nullptr;
-    QDateTime nextStart;
-    for (const Artist &artist : candidates) {
-        const auto start = showStartInstant(artist.showStart, now);
-        if (!start || *start < now)
-            continue;
-        if (!next || *start < nextStart) {
-            next = &artist;
-            nextStart = *start;
-        }
-    }
-    if (!next)
-        return std::nullopt;
-    return *next;
+    return nextOf(
+        [&candidates](const auto &visit) {
+            for (const Artist &artist : candidates)
+                visit(artist);
+        },
+        now);
 }
 
 std::optional<Artist> currentLiveArtist(const FestivalStore &store, const QDateTime &now)
 {
-    return currentLiveArtist(store.visibleArtists(), now);
+    return currentOf([&store](const auto &visit) { store.forEachVisibleArtist(visit); }, now);
 }
 
 std::optional<Artist> nextLiveArtist(const FestivalStore &store, const QDateTime &now)
 {
-    return nextLiveArtist(store.visibleArtists(), now);
+    return nextOf([&store](const auto &visit) { store.forEachVisibleArtist(visit); }, now);
+}
+
+std::optional<Artist> NextShowCache::next(const FestivalStore &store, const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const qint64 localMinute = (local.toSecsSinceEpoch() + local.offsetFromUtc()) / 60;
+    const bool stillValid = m_valid && localMinute == m_localMinute && nowMs >= m_computedAtMs
+        && (!m_nextStartMs || nowMs <= *m_nextStartMs);
+    if (stillValid)
+        return m_next;
+    m_next = nextLiveArtist(store, local);
+    m_nextStartMs.reset();
+    if (m_next) {
+        if (const auto start = showStartInstant(m_next->showStart, local))
+            m_nextStartMs = start->toMSecsSinceEpoch();
+    }
+    m_computedAtMs = nowMs;
+    m_localMinute = localMinute;
+    m_valid = true;
+    return m_next;
 }
 
 QString countdownText(const QDateTime &now, const QString &showStart)

@@ -42,6 +42,25 @@ std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDat
 std::optional<Artist> currentLiveArtist(const FestivalStore &store, const QDateTime &now);
 std::optional<Artist> nextLiveArtist(const FestivalStore &store, const QDateTime &now);
 
+// nextLiveArtist over the store, scanned again only when its answer can have
+// changed: after invalidate() (the store changed), when `now` goes back or
+// reaches the remembered show's start, and on every new local minute or zone
+// offset, since nights turn and offsets change only then. Between those, a
+// second's tick reads the remembered answer instead of every artist.
+class NextShowCache
+{
+public:
+    void invalidate() { m_valid = false; }
+    std::optional<Artist> next(const FestivalStore &store, const QDateTime &now);
+
+private:
+    bool m_valid = false;
+    qint64 m_computedAtMs = 0;
+    qint64 m_localMinute = 0; // local minutes since the epoch, offset included
+    std::optional<qint64> m_nextStartMs;
+    std::optional<Artist> m_next;
+};
+
 // The time left until the start a time text gives, "HH:MM:SS" ("--:--:--"
 // when the text does not read, 00:00:00 once the start has passed).
 QString countdownText(const QDateTime &now, const QString &showStart);

@@ -73,7 +73,7 @@ MissionControlView::~MissionControlView() = default;
 void MissionControlView::refresh(const QDateTime &now)
 {
     FestivalStore *store = m_stores.festivalStore;
-    m_nextArtist = store ? nextLiveArtist(*store, now) : std::nullopt;
+    m_nextArtist = store ? m_nextShow.next(*store, now) : std::nullopt;
     m_header->setNextArtist(m_nextArtist);
     m_header->refresh(now);
     refreshTabs();
@@ -83,6 +83,7 @@ void MissionControlView::refresh(const QDateTime &now)
 
 void MissionControlView::refreshNow()
 {
+    m_nextShow.invalidate();
     refresh(m_ticker->now());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/ShowTimeRules.h"
 #include "model/Artist.h"
 #include "platform/Clock.h"
 #include "ui/AppStores.h"
@@ -33,7 +34,8 @@ public:
         const AppStores &stores, QWidget *parent = nullptr, WallClock clock = systemWallClock());
     ~MissionControlView() override;
 
-    // One refresh at `now`: the candidates are read again from the store.
+    // One refresh at `now`; the next show is read again from the store when it
+    // can have changed (see NextShowCache).
     void refresh(const QDateTime &now);
 
     std::optional<Artist> nextArtist() const { return m_nextArtist; }
@@ -69,6 +71,7 @@ private:
     void refreshTabs();
 
     AppStores m_stores;
+    NextShowCache m_nextShow;
     SecondTicker *m_ticker = nullptr;
     QVBoxLayout *m_layout = nullptr;
     HeaderView *m_header = nullptr;

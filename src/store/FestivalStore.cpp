@@ -351,16 +351,24 @@ QStringList FestivalStore::availableStages() const
 
 QList<Artist> FestivalStore::visibleArtists() const
 {
-    const QList<Artist> artists = artistsForSelectedDay();
-    const QString stage = currentProject().profile.selectedStage;
-    if (canonicallyEqual(stage, allStagesFilter()))
-        return artists;
     QList<Artist> result;
-    for (const Artist &artist : artists) {
-        if (canonicallyEqual(artist.stage, stage))
-            result.append(artist);
-    }
+    forEachVisibleArtist([&result](const Artist &artist) { result.append(artist); });
     return result;
+}
+
+void FestivalStore::forEachVisibleArtist(const std::function<void(const Artist &)> &visit) const
+{
+    const FestivalProject project = currentProject();
+    const std::optional<QUuid> day = project.profile.selectedDayID;
+    const QString stage = project.profile.selectedStage;
+    const bool allStages = canonicallyEqual(stage, allStagesFilter());
+    for (const Artist &artist : std::as_const(project.artists)) {
+        if (day && artist.festivalDayID && *artist.festivalDayID != *day)
+            continue;
+        if (!allStages && !canonicallyEqual(artist.stage, stage))
+            continue;
+        visit(artist);
+    }
 }
 
 // ---- festival lifecycle ----

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,8 @@ public:
     QList<Artist> artistsForSelectedDay() const;
     QStringList availableStages() const;
     QList<Artist> visibleArtists() const;
+    // The artists visibleArtists() holds, in order, without copying them.
+    void forEachVisibleArtist(const std::function<void(const Artist &)> &visit) const;
 
     // ---- festival lifecycle ----
 

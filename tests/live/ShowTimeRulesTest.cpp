@@ -1,10 +1,14 @@
 #include "live/ShowTimeRules.h"
+#include "store/FestivalStore.h"
 #include "support/LiveTimeZone.h"
+#include "support/TestEnvironment.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace scenovo;
@@ -278,5 +282,61 @@ TEST_F(ShowTimeRulesTest, CountdownText)
         ASSERT_TRUE(now.isValid()) << c.now;
         EXPECT_EQ(countdownText(now, QString::fromUtf8(c.start)).toStdString(), c.expected)
             << c.start << " at " << c.now;
+    }
+}
+
+TEST_F(ShowTimeRulesTest, TheCachedNextShowIsAlwaysTheOneAFreshScanFinds)
+{
+    test::TempStoreFolder folder;
+    FestivalStore store(folder.path());
+    FestivalProject project = store.currentProject();
+    project.artists = {show("A", "21:00", "22:00"), show("B", "21:00:30", "23:00"), show("C", "21:30", "23:00"),
+        show("Night", "02:30", "03:00"), show("Morning", "08:00", "09:00")};
+    // "21:00:30" does not read: B is never next.
+    store.setProjects({project});
+    const auto addArtist = [&store](const char *name, const char *start) {
+        FestivalProject changed = store.currentProject();
+        changed.artists.append(show(name, start, "23:59"));
+        store.setProjects({changed});
+    };
+    struct Step
+    {
+        const char *label;
+        const char *now; // local wall-clock time
+        std::function<void()> change = {}; // a store change: the cache is told
+        const char *zone = nullptr; // the system zone changes
+    };
+    const Step steps[] = {
+        {"first scan", "2024-07-20 20:00:10"},
+        {"same minute", "2024-07-20 20:00:50"},
+        {"minutes later", "2024-07-20 20:59:59.999"},
+        {"at the start, still next", "2024-07-20 21:00:00"},
+        {"start passed inside the minute", "2024-07-20 21:00:00.500"},
+        {"time goes back", "2024-07-20 20:30:00"},
+        {"an earlier show added", "2024-07-20 20:30:20", [&] { addArtist("Z", "20:45"); }},
+        {"it starts", "2024-07-20 20:45:00.001"},
+        {"last show of the night passed", "2024-07-21 02:30:00.001"},
+        {"night turns at 07:00", "2024-07-21 07:00:00"},
+        {"zone changes inside the minute", "2024-07-21 07:00:20", {}, "America/New_York"},
+        {"back home", "2024-07-21 07:00:40", {}, "Europe/Paris"},
+        {"daylight saving ends, first 02:xx", "2024-10-27 02:15:00"},
+        {"repeated hour", "2024-10-27 02:45:00"},
+    };
+    NextShowCache cache;
+    std::unique_ptr<test::ScopedTimeZone> zone;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.label);
+        if (step.change) {
+            step.change();
+            cache.invalidate();
+        }
+        if (step.zone)
+            zone = std::make_unique<test::ScopedTimeZone>(step.zone);
+        const QDateTime now = local(step.now);
+        ASSERT_TRUE(now.isValid());
+        const std::optional<Artist> fresh = nextLiveArtist(store, now);
+        EXPECT_EQ(nameOf(cache.next(store, now)), nameOf(fresh));
+        // Asked again at once, it gives the same.
+        EXPECT_EQ(nameOf(cache.next(store, now)), nameOf(fresh));
     }
 }
