@@ -10,6 +10,7 @@
 #include "ndi/NDIManager.h"
 #include "ndi/NDIReceiver.h"
 #include "ndi/NDISDKEngine.h"
+#include "planning/PlanningWindowView.h"
 #include "platform/NotificationHub.h"
 #include "platform/Settings.h"
 #include "remote/HTTPControlServer.h"
@@ -115,6 +116,8 @@ void ScenovoApp::installContentFactories()
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
     m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene),
         [](const AppStores &stores, QWidget *parent) { return new BroadcastView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kPlanningScene),
+        [](const AppStores &stores, QWidget *parent) { return new PlanningWindowView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),
         [](const AppStores &stores, QWidget *parent) { return new SignalFlowDesignerView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kRiderAssistantScene),
