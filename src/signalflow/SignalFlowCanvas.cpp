@@ -77,6 +77,8 @@ public:
         : m_style(style)
     {
         setAcceptedMouseButtons(Qt::NoButton);
+        // A card's text, symbol and shadow are drawn once per look, not per frame.
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         setNode(node);
     }
     const SignalFlowNode &node() const { return m_node; }
