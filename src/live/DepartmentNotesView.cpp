@@ -57,7 +57,7 @@ void setTextColor(QWidget *widget, const QColor &color)
 
 } // namespace
 
-DepartmentNotesField departmentNotesField(const QString &key)
+DepartmentNotesField festivalNotesField(const QString &key)
 {
     if (key == QLatin1String("audio"))
         return DepartmentNotesField::audio;

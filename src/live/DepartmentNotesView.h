@@ -19,7 +19,7 @@ class KVXPanel;
 enum class DepartmentNotesField { audio, light, rigging, sfx };
 
 // "audio", "light" and "rigging" name their notes; any other key the sfx notes.
-DepartmentNotesField departmentNotesField(const QString &key);
+DepartmentNotesField festivalNotesField(const QString &key);
 QString departmentNotes(const FestivalProfile &profile, DepartmentNotesField field);
 void setDepartmentNotes(FestivalProfile &profile, DepartmentNotesField field, const QString &text);
 

@@ -33,7 +33,7 @@ protected:
     std::unique_ptr<DepartmentNotesView> makeView(const QString &key)
     {
         return std::make_unique<DepartmentNotesView>(store.get(), key.toUpper(), QStringLiteral("lightbulb.fill"),
-            KVXPalette::accentCyan(), departmentNotesField(key));
+            KVXPalette::accentCyan(), festivalNotesField(key));
     }
 
     FestivalProfile profileOf(const QUuid &id) const
