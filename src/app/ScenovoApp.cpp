@@ -5,10 +5,13 @@
 #include "app/WindowRegistry.h"
 #include "equipment/EquipmentManagerView.h"
 #include "equipment/EquipmentStore.h"
+#include "festivals/FestivalManagerView.h"
+#include "live/BroadcastView.h"
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
 #include "ndi/NDIPreviewView.h"
 #include "ndi/NDIReceiver.h"
+#include "ndi/NDIReturnMonitor.h"
 #include "ndi/NDISDKEngine.h"
 #include "planning/PlanningWindowView.h"
 #include "platform/NotificationHub.h"
@@ -114,6 +117,13 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene), [](const AppStores &stores, QWidget *parent) {
+        auto *view = new BroadcastView(stores, parent);
+        // The received source's picture, over the LIVE content.
+        if (stores.ndiReceiver)
+            view->setReturnMonitor(new NDIReturnMonitor(stores.ndiReceiver, stores.settings, view));
+        return view;
+    });
     m_windows->setContentFactory(QString::fromLatin1(kPlanningScene),
         [](const AppStores &stores, QWidget *parent) { return new PlanningWindowView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),
@@ -134,6 +144,8 @@ void ScenovoApp::installContentFactories()
                 },
                 parent);
         });
+    m_windows->setContentFactory(QString::fromLatin1(kFestivalsScene),
+        [](const AppStores &stores, QWidget *parent) { return new FestivalManagerView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const
