@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji
   curl wrk nginx-light
   python3-openpyxl
+  python3-reportlab
+  xdg-utils
 )
 
 missing=()

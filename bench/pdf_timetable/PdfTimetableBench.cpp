@@ -2,7 +2,9 @@
 // headings) beside poppler-utils' pdftotext extracting the same file; and
 // recognising one scanned A4 page, our rendering and recognition beside the
 // tesseract command on the same 216 dpi picture. Both sides in processor
-// time (the commands' as children), medians of the repetitions.
+// time (the commands' as children), medians of the repetitions. On a shared
+// machine run it with OMP_THREAD_LIMIT=1: the recognition engine's worker
+// threads otherwise spin against the neighbours on both sides.
 
 #include "importers/PDFPlanningImport.h"
 #include "platform/Ocr.h"
@@ -179,6 +181,34 @@ int main(int argc, char **argv)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
     registerCommand("pdftotext", QStringLiteral("pdftotext"), {timetable, QStringLiteral("-")});
+    // Where the import's time goes: the page texts alone, and the parsing of them.
+    QString documentText;
+    {
+        const std::unique_ptr<Poppler::Document> document = openPdfDocument(timetable);
+        QStringList texts;
+        for (int page = 0; document && page < document->numPages(); ++page)
+            texts.append(pdfPageText(*document, page));
+        documentText = texts.join(u'\n');
+    }
+    benchmark::RegisterBenchmark("pageTexts",
+        [timetable](benchmark::State &state) {
+            for (auto _ : state) {
+                const std::unique_ptr<Poppler::Document> document = openPdfDocument(timetable);
+                for (int page = 0; document && page < document->numPages(); ++page)
+                    benchmark::DoNotOptimize(pdfPageText(*document, page));
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("parseTimetableText",
+        [documentText](benchmark::State &state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(parseTimetableText(documentText));
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
 
     benchmark::RegisterBenchmark("renderAndRecognise",
         [scan](benchmark::State &state) {
@@ -206,6 +236,10 @@ int main(int argc, char **argv)
 
     std::printf("\nTimetable of %d pages x %d rows\n", kPages, kRowsPerPage);
     printRatio(reporter, "importPlanningPDF", "pdftotext", 1.25);
+    for (const char *part : {"pageTexts", "parseTimetableText"}) {
+        if (const auto found = reporter.milliseconds.find(part); found != reporter.milliseconds.end())
+            std::printf("    of which %-25s %9.2f ms\n", part, found->second);
+    }
     std::printf("One scanned A4 page, 216 dpi\n");
     printRatio(reporter, "renderAndRecognise", "tesseract", 1.0);
     return 0;

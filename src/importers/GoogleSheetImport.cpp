@@ -130,20 +130,26 @@ void GoogleSheetImport::onReplyFinished()
         return;
     if (!m_gaveUp)
         onReadyRead();
-    GoogleSheetImportResult result = GoogleSheetImportError::downloadFailed;
-    if (!m_gaveUp) {
-        // Qt reports an error answer (404) as a transfer error too: the
-        // status decides first, and only a reply without one is a failure.
-        // A redirect whose next hop failed keeps the redirect's status.
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool redirectFailed = status.toInt() / 100 == 3 && m_reply->error() != QNetworkReply::NoError;
-        if (status.isValid() && !redirectFailed)
-            result
-                = status.toInt() == 200 ? readBody() : GoogleSheetImportResult(GoogleSheetImportError::notAccessible);
-    }
+    GoogleSheetImportResult result = replyResult();
     m_reply->deleteLater();
     m_reply = nullptr;
     finish(std::move(result));
+}
+
+GoogleSheetImportResult GoogleSheetImport::replyResult() const
+{
+    if (m_gaveUp)
+        return GoogleSheetImportError::downloadFailed;
+    // Qt reports an error answer (404) as a transfer error too: the status
+    // decides first, and only a reply without one is a failure. A redirect
+    // whose next hop failed keeps the redirect's status.
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool redirectFailed = status.toInt() / 100 == 3 && m_reply->error() != QNetworkReply::NoError;
+    if (!status.isValid() || redirectFailed)
+        return GoogleSheetImportError::downloadFailed;
+    if (status.toInt() != 200)
+        return GoogleSheetImportError::notAccessible;
+    return readBody();
 }
 
 GoogleSheetImportResult GoogleSheetImport::readBody() const

@@ -67,6 +67,7 @@ private:
     void onReplyFinished();
     void giveUp();
     void finish(GoogleSheetImportResult result);
+    GoogleSheetImportResult replyResult() const;
     GoogleSheetImportResult readBody() const;
 
     QUrl m_serviceBase;

@@ -155,6 +155,15 @@ std::optional<QDateTime> parseFrenchDate(const QString &line)
     static const QRegularExpression frenchDate = unicodePattern(
         QStringLiteral("\\b(\\d{1,2})\\s+(janvier|fevrier|mars|avril|mai|juin|juillet|aout|septembre|octobre|"
                        "novembre|decembre)\\s+(\\d{4})\\b"));
+    // Most lines hold no four-digit year: they need neither folding nor the pattern.
+    qsizetype run = 0;
+    qsizetype longestRun = 0;
+    for (const QChar c : line) {
+        run = c.isDigit() ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+    }
+    if (longestRun < 4)
+        return std::nullopt;
     const QRegularExpressionMatch match = frenchDate.match(foldedText(line));
     if (!match.hasMatch())
         return std::nullopt;

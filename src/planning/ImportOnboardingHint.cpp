@@ -1,6 +1,7 @@
 #include "planning/ImportOnboardingHint.h"
 
 #include "planning/CurvedArrow.h"
+#include "planning/PlanningOnboarding.h"
 #include "store/FestivalStore.h"
 #include "ui/TextStyles.h"
 
@@ -47,7 +48,7 @@ void ImportOnboardingHint::refresh()
 {
     setGeometry(m_host->rect());
     raise();
-    setVisible(m_store.currentProject().artists.isEmpty() && anchorPoint().has_value());
+    setVisible(onboardingHintPlacement(m_store.currentProject(), anchorPoint()).has_value());
     update();
 }
 
@@ -69,10 +70,11 @@ bool ImportOnboardingHint::eventFilter(QObject *watched, QEvent *event)
 
 void ImportOnboardingHint::paintEvent(QPaintEvent *)
 {
-    const std::optional<QPointF> anchor = anchorPoint();
-    if (!anchor)
+    const std::optional<OnboardingHintPlacement> placement
+        = onboardingHintPlacement(m_store.currentProject(), anchorPoint());
+    if (!placement)
         return;
-    const QPointF center = textCenterFor(*anchor);
+    const QPointF center = placement->textCenter;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -104,7 +106,7 @@ void ImportOnboardingHint::paintEvent(QPaintEvent *)
     dotted.setDashOffset(0);
     painter.setPen(dotted);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(CurvedArrow {center + QPointF(30, -34), targetFor(*anchor)}.path());
+    painter.drawPath(CurvedArrow {center + QPointF(30, -34), placement->target}.path());
 }
 
 } // namespace scenovo

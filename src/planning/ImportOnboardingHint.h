@@ -22,9 +22,6 @@ public:
 
     // The import button's bottom centre in the host, none while it is not shown.
     std::optional<QPointF> anchorPoint() const;
-    // Where the arrow ends and where the invitation is centred, from the anchor.
-    static QPointF targetFor(QPointF anchor) { return anchor + QPointF(0, 6); }
-    static QPointF textCenterFor(QPointF anchor) { return targetFor(anchor) + QPointF(-70, 150); }
 
     void refresh();
 

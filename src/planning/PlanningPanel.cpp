@@ -1,8 +1,10 @@
 #include "planning/PlanningPanel.h"
 
 #include "planning/PlanningColumns.h"
+#include "planning/PlanningImportCommands.h"
 #include "planning/PlanningLabels.h"
 #include "planning/PlanningOrder.h"
+#include "planning/PlanningRecapCommands.h"
 #include "planning/PlanningTable.h"
 #include "planning/PlanningToolbar.h"
 #include "store/FestivalStore.h"
@@ -92,6 +94,8 @@ PlanningPanel::PlanningPanel(const AppStores &stores, SelectedArtistBinding &sel
     connect(bar, &PlanningToolbar::shareAllRequestsRequested, this, &PlanningPanel::shareAllRequestsRequested);
     connect(bar, &PlanningToolbar::addArtistRequested, this, &PlanningPanel::addArtistToDay);
     connect(bar, &PlanningToolbar::deleteRequested, this, &PlanningPanel::deleteSelectedArtists);
+    if (m_stores.festivalStore)
+        new PlanningRecapCommands(*this, *m_stores.festivalStore);
 
     connect(m_dayPicker, &QComboBox::activated, this, &PlanningPanel::pickDay);
     connect(m_stagePicker, &QComboBox::activated, this, &PlanningPanel::pickStage);
@@ -108,6 +112,7 @@ PlanningPanel::PlanningPanel(const AppStores &stores, SelectedArtistBinding &sel
     }
     qApp->installEventFilter(this);
     refresh();
+    attachImportCommands(*this);
 }
 
 PlanningPanel::~PlanningPanel()

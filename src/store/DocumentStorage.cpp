@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace scenovo {
 
 QList<FestivalDocumentCategory> allFestivalDocumentCategories()
@@ -122,19 +127,131 @@ std::optional<QString> storedFilePath(const QString &folder, const QString &stor
     return QDir(folder).filePath(storedFilename);
 }
 
+QString notLocalFileMessage()
+{
+    return QCoreApplication::translate("DocumentStore", "ce n’est pas un fichier local.");
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// The kernel's copy where it can (no bytes through user space), else plain
+// reads and writes.
+bool copyContents(int in, int out)
+{
+    bool kernelCopy = true;
+    while (kernelCopy) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+            return false;
+        kernelCopy = false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t read = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (read == 0)
+            return true;
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!writeAll(out, buffer.constData(), read))
+            return false;
+    }
+}
+
+} // namespace
+
 QString copyIntoDocumentsFolder(const QString &sourcePath, const QString &folder, const QString &storedFilename)
 {
+    const QString readError = QCoreApplication::translate("DocumentStore", "impossible de lire le fichier.");
+    if (sourcePath.isEmpty())
+        return notLocalFileMessage();
+    // Opened without waiting, so a pipe with no writer cannot block us; the
+    // type is checked on what was opened, not on a name that may change.
+    const QByteArray nativeSource = QFile::encodeName(sourcePath);
+    const Descriptor in(::open(nativeSource.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (in.get() < 0)
+        return errno == ENXIO ? notLocalFileMessage() : readError;
+    struct stat status;
+    if (::fstat(in.get(), &status) != 0)
+        return readError;
+    if (!S_ISREG(status.st_mode))
+        return notLocalFileMessage();
+    const int flags = ::fcntl(in.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return readError;
+
     if (!QDir().mkpath(folder))
         return QCoreApplication::translate("DocumentStore", "Impossible de créer le dossier %1.").arg(folder);
     const auto destination = storedFilePath(folder, storedFilename);
     if (!destination)
         return QCoreApplication::translate("DocumentStore", "Nom de fichier invalide : %1").arg(storedFilename);
-    if (QFileInfo::exists(*destination) && !QFile::remove(*destination))
-        return QCoreApplication::translate("DocumentStore", "Impossible de remplacer %1.").arg(*destination);
-    QFile source(sourcePath);
-    if (!source.copy(*destination))
-        return source.errorString();
+    if (QFileInfo(*destination).exists() || QFileInfo(*destination).isSymLink()) {
+        if (!QFile::remove(*destination))
+            return QCoreApplication::translate("DocumentStore", "Impossible de remplacer %1.").arg(*destination);
+    }
+    // A stored copy is a document, never a program: owner read and write only,
+    // whatever modes the source had.
+    const QByteArray nativeDestination = QFile::encodeName(*destination);
+    const Descriptor out(::open(nativeDestination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const QString writeError
+        = QCoreApplication::translate("DocumentStore", "impossible d’écrire la copie dans %1.").arg(folder);
+    if (out.get() < 0)
+        return writeError;
+    if (::fchmod(out.get(), 0600) != 0 || !copyContents(in.get(), out.get())) {
+        ::unlink(nativeDestination.constData());
+        return writeError;
+    }
     return {};
+}
+
+QString copyIntoDocumentsFolder(const QUrl &source, const QString &folder, const QString &storedFilename)
+{
+    if (!source.isLocalFile())
+        return notLocalFileMessage();
+    return copyIntoDocumentsFolder(source.toLocalFile(), folder, storedFilename);
 }
 
 void copyStoredDocuments(QList<ArtistDocument> &documents, const QString &fromFolder, const QString &toFolder)

@@ -45,10 +45,18 @@ QString festivalDocumentsFolderName(const QUuid &festivalID, FestivalDocumentCat
 // not a plain file name.
 std::optional<QString> storedFilePath(const QString &folder, const QString &storedFilename);
 
+// Why a file that is not a local regular file is refused: "ce n’est pas un
+// fichier local." (a folder, a pipe, a socket, a device, a remote address).
+QString notLocalFileMessage();
+
 // Creates `folder` (with parents), removes a file in the way and copies
-// `sourcePath` to `folder/storedFilename`. Returns the file system's error, or
-// an empty text on success.
+// `sourcePath` to `folder/storedFilename`, readable and writable by its owner
+// only. The source must be a regular file once links are followed; it is
+// checked on the opened file, so a pipe never blocks the copy. Returns why
+// not, or an empty text on success.
 QString copyIntoDocumentsFolder(const QString &sourcePath, const QString &folder, const QString &storedFilename);
+// The same for a dropped or chosen address: only a local file is copied.
+QString copyIntoDocumentsFolder(const QUrl &source, const QString &folder, const QString &storedFilename);
 
 // Copies each record's stored file from `fromFolder` into `toFolder` under a
 // fresh stored name and points the record at it, so two records never share

@@ -71,7 +71,7 @@ DocumentAddResult FestivalStore::addArtistDocument(
 
     const QString originalName = sourceFile.fileName();
     const QString storedName = newStoredFilename(originalName);
-    const QString error = copyIntoDocumentsFolder(sourceFile.toLocalFile(), artistFolder(artistID), storedName);
+    const QString error = copyIntoDocumentsFolder(sourceFile, artistFolder(artistID), storedName);
     if (!error.isEmpty())
         return {std::nullopt, std::nullopt, error};
 
@@ -129,7 +129,7 @@ DocumentAddResult FestivalStore::addFestivalDocument(const QUrl &sourceFile, Fes
     const QString originalName = sourceFile.fileName();
     const QString storedName = newStoredFilename(originalName);
     const QString error
-        = copyIntoDocumentsFolder(sourceFile.toLocalFile(), festivalFolder(m_projects.at(p).id, category), storedName);
+        = copyIntoDocumentsFolder(sourceFile, festivalFolder(m_projects.at(p).id, category), storedName);
     if (!error.isEmpty())
         return {std::nullopt, std::nullopt, error};
 

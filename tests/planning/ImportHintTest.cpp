@@ -79,8 +79,6 @@ TEST_F(HintFixture, ShownOverAnEmptyFestivalOnly)
     EXPECT_EQ(hint->geometry(), host.rect());
     ASSERT_TRUE(hint->anchorPoint());
     EXPECT_EQ(*hint->anchorPoint(), buttonBottomCentre());
-    EXPECT_EQ(ImportOnboardingHint::targetFor(*hint->anchorPoint()), buttonBottomCentre() + QPointF(0, 6));
-    EXPECT_EQ(ImportOnboardingHint::textCenterFor(*hint->anchorPoint()), buttonBottomCentre() + QPointF(-70, 156));
 
     // An artist on a day other than the one shown still hides it.
     const QUuid added = store->addArtist(otherDay);

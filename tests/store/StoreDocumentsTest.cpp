@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace scenovo;
 using namespace scenovo::test;
 
@@ -273,4 +279,80 @@ TEST_F(StoreDocuments, ArchiveExportReadsTheStoreFoldersAndChangesNothing)
     EXPECT_EQ(readFile(QStringLiteral("festival-projects.json")), before);
     EXPECT_EQ(store->undoDepth(), depth);
     QDir(QFileInfo(result.archivePath).absolutePath()).removeRecursively();
+}
+
+TEST_F(StoreDocuments, OnlyLocalRegularFilesAreCopied)
+{
+    const QString refused = QStringLiteral("ce n’est pas un fichier local.");
+    QDir().mkpath(path(QStringLiteral("incoming/folder.pdf")));
+    const QString fifo = path(QStringLiteral("incoming/pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = path(QStringLiteral("incoming/socket.pdf"));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray nativeSocket = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(nativeSocket.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, nativeSocket.constData(), size_t(nativeSocket.size()));
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+
+    const struct
+    {
+        const char *label;
+        QUrl url;
+    } cases[] = {
+        {"folder", QUrl::fromLocalFile(path(QStringLiteral("incoming/folder.pdf")))},
+        {"pipe", QUrl::fromLocalFile(fifo)},
+        {"socket", QUrl::fromLocalFile(socketPath)},
+        {"device", QUrl::fromLocalFile(QStringLiteral("/dev/zero"))},
+        {"web address", QUrl(QStringLiteral("http://example.com/rider.pdf"))},
+        {"no address", QUrl()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        // A pipe with no writer must not block: the add returns at once.
+        const auto result = store->addArtistDocument(c.url, artist.id, QStringLiteral("video"));
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.message(), refused);
+        const auto festivalResult = store->addFestivalDocument(c.url, FestivalDocumentCategory::technical);
+        EXPECT_EQ(festivalResult.message(), refused);
+    }
+    ::close(socketFd);
+    EXPECT_FALSE(stored(artist.id).documents.has_value());
+    EXPECT_FALSE(store->canUndo());
+    const QDir artistFolder(store->documentsDirectory() + QLatin1Char('/') + artistDocumentsFolderName(artist.id));
+    EXPECT_TRUE(artistFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+}
+
+TEST_F(StoreDocuments, ALinkToAFileIsCopiedAndCopiesAreNeverExecutable)
+{
+    const QUrl program = source(QStringLiteral("setup.sh"), "#!/bin/sh\necho hi\n");
+    ASSERT_TRUE(QFile::setPermissions(program.toLocalFile(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther));
+    const QString link = path(QStringLiteral("incoming/rider-link.pdf"));
+    ASSERT_TRUE(QFile::link(source(QStringLiteral("rider.pdf"), "%PDF-1.4").toLocalFile(), link));
+
+    const QList<QUrl> sources = {program, QUrl::fromLocalFile(link)};
+    for (const QUrl &url : sources) {
+        SCOPED_TRACE(url.fileName().toStdString());
+        const auto result = store->addArtistDocument(url, artist.id, QStringLiteral("video"));
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
+        const QFileInfo copy(artistFile(artist.id, result.document->storedFilename));
+        EXPECT_TRUE(copy.isFile());
+        EXPECT_FALSE(copy.isSymLink());
+        EXPECT_TRUE(copy.permissions() & QFile::ReadOwner);
+        EXPECT_FALSE(copy.permissions()
+            & (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther | QFile::ReadGroup
+                | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    }
+    EXPECT_EQ(contentOf(artistFile(artist.id, stored(artist.id).documents->at(1).storedFilename)), "%PDF-1.4");
+
+    const auto festival = store->addFestivalDocument(program, FestivalDocumentCategory::visuals3D);
+    ASSERT_TRUE(festival.ok());
+    const auto festivalPath
+        = store->festivalDocumentPath(*festival.document, FestivalDocumentCategory::visuals3D, store->currentProject());
+    ASSERT_TRUE(festivalPath.has_value());
+    EXPECT_FALSE(QFileInfo(*festivalPath).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
 }
