@@ -5,6 +5,8 @@
 #include "app/WindowRegistry.h"
 #include "equipment/EquipmentManagerView.h"
 #include "equipment/EquipmentStore.h"
+#include "festivals/FestivalManagerView.h"
+#include "live/BroadcastView.h"
 #include "mainwindow/ContentView.h"
 #include "ndi/NDIManager.h"
 #include "ndi/NDIReceiver.h"
@@ -113,6 +115,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene),
+        [](const AppStores &stores, QWidget *parent) { return new BroadcastView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kPlanningScene),
         [](const AppStores &stores, QWidget *parent) { return new PlanningWindowView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),
@@ -121,6 +125,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new RiderAssistantView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kEquipmentScene),
         [](const AppStores &stores, QWidget *parent) { return new EquipmentManagerView(stores, parent); });
+    m_windows->setContentFactory(QString::fromLatin1(kFestivalsScene),
+        [](const AppStores &stores, QWidget *parent) { return new FestivalManagerView(stores, parent); });
 }
 
 QString ScenovoApp::appearance() const

@@ -113,8 +113,14 @@ void FestivalStore::load()
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(found.bytes, &parseError);
         std::optional<QList<FestivalProject>> projects;
-        if (parseError.error == QJsonParseError::NoError && document.isArray())
+        bool released = false;
+        if (parseError.error == QJsonParseError::NoError && document.isArray()) {
+            // The bytes are not needed while the festivals are built from the
+            // document, which holds the peak; read again should they fail.
+            found.bytes = QByteArray();
+            released = true;
             projects = festivalProjectsFromJson(document.array());
+        }
 
         if (projects && !projects->isEmpty()) {
             m_projects = std::move(*projects);
@@ -127,8 +133,12 @@ void FestivalStore::load()
             }
             return;
         }
-        if (!projects)
-            m_projectsFile.keepBeforeReplacing(std::move(found.bytes));
+        if (!projects) {
+            if (released)
+                found = m_projectsFile.read();
+            if (found.outcome == DataFileRead::Outcome::read)
+                m_projectsFile.keepBeforeReplacing(std::move(found.bytes));
+        }
     }
     migrate();
 }
