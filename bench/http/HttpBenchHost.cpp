@@ -25,7 +25,9 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
-// Four days, six stages, thirty-two artists a day from the afternoon to past midnight.
+// Four days, six stages: 600 artists on the selected first day, spread over the
+// whole clock so that a show is on air and another next at any hour, then
+// thirty-two a day.
 scenovo::FestivalProject benchFestival()
 {
     using namespace scenovo;
@@ -44,7 +46,8 @@ scenovo::FestivalProject benchFestival()
             {QUuid::createUuid(), QStringLiteral("Jour %1 — %2").arg(d + 1).arg(dayNames.at(d)), 0.0});
     project.profile.selectedDayID = project.profile.days.at(0).id;
     for (int d = 0; d < 4; ++d) {
-        for (int i = 0; i < 32; ++i) {
+        const int count = d == 0 ? 600 : 32;
+        for (int i = 0; i < count; ++i) {
             Artist artist;
             artist.id = QUuid::createUuid();
             artist.name = QStringLiteral("Artiste %1-%2 « L’Écho »").arg(d + 1).arg(i + 1);

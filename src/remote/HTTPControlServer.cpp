@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <utility>
 
 #include <sys/socket.h>
@@ -28,15 +29,39 @@ namespace scenovo {
 
 namespace {
 
-// After an answer that may leave request bytes still on their way (a body, an
-// oversized head), the read side stays open this long: closing with unread
-// bytes sends a reset, which can make the peer drop the answer.
-constexpr std::chrono::milliseconds kLingerTimeout {2000};
 constexpr qsizetype kDrainPerEvent = 65536;
+
+// Whether request bytes may still be on their way after the head: a method
+// that carries a body, or a head announcing one (a GET may carry one too).
+bool mayCarryBody(QByteArrayView head)
+{
+    if (!head.startsWith("GET "))
+        return true;
+    const QByteArray lower = head.toByteArray().toLower();
+    return lower.contains("\r\ncontent-length:") || lower.contains("\r\ntransfer-encoding:");
+}
 
 QByteArray badRequestResponse()
 {
     return httpResponse(HttpStatus::badRequest, R"({"error":"bad request"})");
+}
+
+qint64 floorDiv(qint64 value, qint64 divisor)
+{
+    return value / divisor - (value % divisor < 0 ? 1 : 0);
+}
+
+// tzset notices a changed TZ without a look at the zone file when it has not
+// changed, and localtime_r is a search in the loaded transitions: far cheaper
+// than a local QDateTime.
+long localUTCOffset(qint64 second)
+{
+    ::tzset();
+    const std::time_t when = std::time_t(second);
+    std::tm local {};
+    if (!::localtime_r(&when, &local))
+        return 0;
+    return local.tm_gmtoff;
 }
 
 } // namespace
@@ -62,20 +87,40 @@ private:
 class ControlConnection final : public QObject
 {
 public:
-    ControlConnection(int descriptor, HTTPControlServer *server)
+    ControlConnection(int descriptor, QHostAddress peer, HTTPControlServer *server)
         : QObject(server)
         , m_fd(descriptor)
+        , m_peer(std::move(peer))
         , m_server(server)
     { }
+
+    const QHostAddress &peer() const { return m_peer; }
+    bool isWaitingForHead() const { return m_phase == Phase::readingHead; }
+
+    // Without waiting for a read notification: a peer that sent its FIN or a
+    // reset is done, whatever the event loop has not delivered yet.
+    bool peerHasGone() const
+    {
+        // A peer that only closed its write side may still await its answer.
+        if (m_phase == Phase::writing)
+            return false;
+        char byte;
+        const ssize_t received = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return received == 0 || (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    }
+
+    // Ends the connection unanswered to free its slot.
+    void abandon() { close(); }
 
     ~ControlConnection() override { releaseDescriptor(); }
 
     // With `readNow`, a request already waiting at accept time is answered at
     // once; true then means the connection is over and the caller deletes it
     // without a round through the event loop. Otherwise the head is awaited.
-    bool begin(std::chrono::milliseconds headTimeout, bool readNow)
+    bool begin(std::chrono::milliseconds headTimeout, std::chrono::milliseconds lingerTimeout, bool readNow)
     {
         m_headTimeout = headTimeout;
+        m_lingerTimeout = lingerTimeout;
         if (!readNow) {
             waitForHead();
             return false;
@@ -125,9 +170,12 @@ private:
                 // Settled before the route runs: a store observer that spins an
                 // event loop must not bring this connection back here.
                 settle();
-                const QByteArray response = m_server->handleRequest(QByteArrayView(m_buffer).first(headEnd));
-                // A GET carries no body, so nothing more is on its way.
-                answer(response, !m_buffer.startsWith("GET "));
+                const QByteArrayView head = QByteArrayView(m_buffer).first(headEnd);
+                const QByteArray response = m_server->handleRequest(head);
+                // Closing with input unread sends a reset, which can make the
+                // peer drop the answer: bytes past the head, or a body still
+                // on its way, are drained behind a closed write side.
+                answer(response, m_buffer.size() > headEnd + 4 || mayCarryBody(head));
                 return;
             }
             if (m_buffer.size() >= limit) {
@@ -181,13 +229,13 @@ private:
         }
         enableWriting(false);
         m_timer.stop();
-        if (!m_linger) {
+        if (!m_linger && !hasUnreadInput()) {
             close();
             return;
         }
         ::shutdown(m_fd, SHUT_WR);
         m_phase = Phase::lingering;
-        m_timer.start(int(kLingerTimeout.count()), this);
+        m_timer.start(int(m_lingerTimeout.count()), this);
         enableReading(true);
         drain();
     }
@@ -209,6 +257,12 @@ private:
             close();
             return;
         }
+    }
+
+    bool hasUnreadInput() const
+    {
+        char byte;
+        return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
     }
 
     void onReadable()
@@ -248,7 +302,7 @@ private:
         m_phase = Phase::closed;
         m_timer.stop();
         releaseDescriptor();
-        m_server->connectionClosed();
+        m_server->connectionClosed(this);
         if (!m_starting)
             deleteLater();
     }
@@ -267,9 +321,11 @@ private:
     }
 
     int m_fd;
+    QHostAddress m_peer;
     HTTPControlServer *m_server;
     Phase m_phase = Phase::readingHead;
     std::chrono::milliseconds m_headTimeout {0};
+    std::chrono::milliseconds m_lingerTimeout {0};
     QByteArray m_buffer;
     QByteArray m_pending;
     qsizetype m_written = 0;
@@ -307,7 +363,16 @@ void HTTPControlServer::setStore(FestivalStore *store)
 {
     if (store == m_store.data())
         return;
+    for (const auto &connection : std::as_const(m_storeWatch))
+        disconnect(connection);
+    m_storeWatch.clear();
     m_store = store;
+    ++m_storeGeneration;
+    if (store) {
+        const auto changed = [this] { ++m_storeGeneration; };
+        m_storeWatch.append(connect(store, &FestivalStore::projectsChanged, this, changed));
+        m_storeWatch.append(connect(store, &FestivalStore::selectedProjectIDChanged, this, changed));
+    }
     Q_EMIT storeChanged();
 }
 
@@ -319,6 +384,11 @@ void HTTPControlServer::setClock(WallClock clock)
 void HTTPControlServer::setHeadTimeout(std::chrono::milliseconds timeout)
 {
     m_headTimeout = timeout;
+}
+
+void HTTPControlServer::setLingerTimeout(std::chrono::milliseconds timeout)
+{
+    m_lingerTimeout = timeout;
 }
 
 void HTTPControlServer::start()
@@ -379,18 +449,23 @@ void HTTPControlServer::handleListenerError()
 void HTTPControlServer::acceptConnection(qintptr descriptor)
 {
     const int fd = int(descriptor);
-    if (m_openConnections >= kMaxConnections) {
+    sockaddr_storage peerAddress {};
+    socklen_t peerLength = sizeof peerAddress;
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peerAddress), &peerLength) != 0) {
         ::close(fd);
         return;
     }
-    sockaddr_storage peer {};
-    socklen_t peerLength = sizeof peer;
-    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0
-        || !isLocalNetworkPeer(QHostAddress(reinterpret_cast<const sockaddr *>(&peer)))) {
+    QHostAddress peer = unmapped(QHostAddress(reinterpret_cast<const sockaddr *>(&peerAddress)));
+    // The port is shared by every peer: a link-local zone does not make a new one.
+    peer.setScopeId(QString());
+    if (!isLocalNetworkPeer(peer) || m_connectionsPerPeer.value(peer) >= kMaxConnectionsPerPeer
+        || (m_connections.size() >= kMaxConnections && !makeRoom())) {
         ::close(fd);
         return;
     }
-    ++m_openConnections;
+    auto *connection = new ControlConnection(fd, peer, this);
+    m_connections.append(connection);
+    ++m_connectionsPerPeer[peer];
     // QTcpServer accepts until the queue is empty. Answering every connection
     // on the spot would let clients that reconnect at once keep this loop
     // going while connections waiting on the event loop starve; past a few,
@@ -404,9 +479,34 @@ void HTTPControlServer::acceptConnection(qintptr descriptor)
     const bool readNow = m_inlineAnswers < kInlineAnswersPerTurn;
     if (readNow)
         ++m_inlineAnswers;
-    auto *connection = new ControlConnection(fd, this);
-    if (connection->begin(m_headTimeout, readNow))
+    if (connection->begin(m_headTimeout, m_lingerTimeout, readNow))
         delete connection;
+}
+
+bool HTTPControlServer::makeRoom()
+{
+    const QList<ControlConnection *> open = m_connections;
+    for (ControlConnection *connection : open) {
+        if (connection->peerHasGone())
+            connection->abandon();
+    }
+    if (m_connections.size() < kMaxConnections)
+        return true;
+    for (ControlConnection *connection : std::as_const(m_connections)) {
+        if (connection->isWaitingForHead()) {
+            connection->abandon();
+            return true;
+        }
+    }
+    return false;
+}
+
+void HTTPControlServer::connectionClosed(ControlConnection *connection)
+{
+    m_connections.removeOne(connection);
+    const auto count = m_connectionsPerPeer.find(connection->peer());
+    if (count != m_connectionsPerPeer.end() && --*count <= 0)
+        m_connectionsPerPeer.erase(count);
 }
 
 QByteArray HTTPControlServer::handleRequest(QByteArrayView headBytes)
@@ -416,9 +516,36 @@ QByteArray HTTPControlServer::handleRequest(QByteArrayView headBytes)
         return badRequestResponse();
     if (!m_store)
         return httpResponse(HttpStatus::serviceUnavailable, R"({"error":"store not attached"})");
+    if (request->method == u"GET") {
+        if (request->path == u"/status")
+            return cachedAnswer(true);
+        if (request->path == u"/scenes")
+            return cachedAnswer(false);
+    }
     const QString body = routeRequest(
         request->method, request->path, request->query, *m_store, m_notifications, m_clock, &m_placements);
     return httpResponse(HttpStatus::ok, body.toUtf8());
+}
+
+const QByteArray &HTTPControlServer::cachedAnswer(bool status)
+{
+    const QDateTime now = m_clock();
+    const qint64 second = floorDiv(now.toMSecsSinceEpoch(), 1000);
+    const AnswerMoment moment {m_storeGeneration, second, localUTCOffset(second)};
+    if (moment != m_answerMoment) {
+        // The placements last for their second, unaware of a zone change.
+        if (m_answerMoment && m_answerMoment->utcOffset != moment.utcOffset)
+            m_placements = ShowTimePlacements();
+        m_answerMoment = moment;
+        m_statusAnswer.clear();
+        m_scenesAnswer.clear();
+    }
+    QByteArray &answer = status ? m_statusAnswer : m_scenesAnswer;
+    if (answer.isEmpty()) {
+        const QString body = status ? statusJSON(*m_store, now, &m_placements) : scenesJSON(*m_store);
+        answer = httpResponse(HttpStatus::ok, body.toUtf8());
+    }
+    return answer;
 }
 
 void HTTPControlServer::setRunning(bool running)

@@ -6,8 +6,6 @@
 
 namespace scenovo {
 
-namespace {
-
 QHostAddress unmapped(const QHostAddress &address)
 {
     if (address.protocol() != QAbstractSocket::IPv6Protocol)
@@ -23,6 +21,8 @@ QHostAddress unmapped(const QHostAddress &address)
         = (quint32(bytes[12]) << 24) | (quint32(bytes[13]) << 16) | (quint32(bytes[14]) << 8) | quint32(bytes[15]);
     return QHostAddress(ipv4);
 }
+
+namespace {
 
 bool isLoopbackOrPrivate(const QHostAddress &address)
 {

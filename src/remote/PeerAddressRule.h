@@ -6,6 +6,9 @@
 
 namespace scenovo {
 
+// An IPv4-mapped IPv6 address as its IPv4 address; any other as it is.
+QHostAddress unmapped(const QHostAddress &address);
+
 // The API has no authentication, so it answers only the local network: a
 // loopback peer, a peer inside the subnet of one of `ownEntries` (show networks
 // often use public-looking ranges such as 2.0.0.0/8), or a private or

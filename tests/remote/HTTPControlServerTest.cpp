@@ -1,7 +1,10 @@
 #include "remote/HTTPControlServer.h"
 
 #include "platform/NotificationHub.h"
+#include "remote/ControlRoutes.h"
+#include "remote/HttpWire.h"
 #include "store/FestivalStore.h"
+#include "support/LiveTimeZone.h"
 #include "support/TestEnvironment.h"
 
 #include <QProcess>
@@ -13,13 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,9 +49,17 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-int connectTo(quint16 port)
+// From `source`, another loopback address standing for another peer.
+int connectTo(quint16 port, const char *source = "127.0.0.1")
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &local.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
+        ::close(fd);
+        return -1;
+    }
     const int on = 1;
     // Every write leaves as its own segment, so the server sees each piece.
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -69,14 +83,27 @@ struct Exchange
     // The server ended the connection (an orderly close or a reset), as
     // opposed to the client giving up waiting.
     bool ended = false;
+    bool reset = false;
 };
 
+// Whether the server has closed `fd` (an orderly close or a reset), waiting
+// at most `wait` for it.
+bool closedByServer(int fd, std::chrono::milliseconds wait)
+{
+    pollfd entry {fd, POLLIN, 0};
+    if (::poll(&entry, 1, int(wait.count())) <= 0)
+        return false;
+    char byte;
+    const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
 // A plain client run on a worker thread while the test thread serves.
-Exchange talk(
-    quint16 port, const QList<QByteArray> &pieces, std::chrono::milliseconds pause = 0ms, bool finishSending = false)
+Exchange talk(quint16 port, const QList<QByteArray> &pieces, std::chrono::milliseconds pause = 0ms,
+    bool finishSending = false, const char *source = "127.0.0.1")
 {
     Exchange result;
-    const int fd = connectTo(port);
+    const int fd = connectTo(port, source);
     if (fd < 0)
         return result;
     result.connected = true;
@@ -101,6 +128,7 @@ Exchange talk(
             continue;
         }
         result.ended = n == 0 || errno == ECONNRESET;
+        result.reset = n < 0 && errno == ECONNRESET;
         break;
     }
     ::close(fd);
@@ -184,6 +212,118 @@ TEST_F(ControlServer, AnswersWithExactBytesAndCloses)
         expectedResponse("200 OK",
             R"([{"index":0,"name":"Jour 1","selected":true},)"
             R"({"index":1,"name":"Jour 2","selected":false}])"));
+}
+
+QDateTime utc(const char *iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toUTC();
+}
+
+Artist scheduled(const char *name, const char *stage, const char *start, const char *end, const QUuid &dayID)
+{
+    Artist artist;
+    artist.id = QUuid::createUuid();
+    artist.name = QString::fromUtf8(name);
+    artist.stage = QString::fromUtf8(stage);
+    artist.showStart = QString::fromLatin1(start);
+    artist.showEnd = QString::fromLatin1(end);
+    artist.festivalDayID = dayID;
+    return artist;
+}
+
+// What can move a cached answer away from a fresh one: each row starts from
+// the same two festivals at `start` in Paris, answers once (filling the
+// cache), changes one thing, and answers again.
+struct AnswerMomentCase
+{
+    const char *what;
+    const char *start;
+    std::function<void(FestivalStore &, QDateTime &now, std::optional<test::ScopedTimeZone> &zone)> change;
+    bool changesAnswer = true;
+};
+
+TEST_F(ControlServer, CachedAnswersEqualFreshOnesAtEveryMoment)
+{
+    const auto artistNamed = [](FestivalStore &store, const char *name) {
+        for (const Artist &artist : store.artistsForSelectedDay())
+            if (artist.name == QString::fromUtf8(name))
+                return artist.id;
+        return QUuid();
+    };
+    const QList<AnswerMomentCase> cases = {
+        {"second turning onto a start", "2026-07-10T18:59:59.400Z",
+            [](FestivalStore &, QDateTime &now, auto &) { now = utc("2026-07-10T19:00:00.000Z"); }},
+        {"within one second", "2026-07-10T18:59:59.100Z",
+            [](FestivalStore &, QDateTime &now, auto &) { now = utc("2026-07-10T18:59:59.900Z"); }, false},
+        {"festival night turning at 07:00", "2026-07-11T04:59:59.000Z",
+            [](FestivalStore &, QDateTime &now, auto &) { now = utc("2026-07-11T05:00:00.000Z"); }},
+        {"clocks going forward", "2026-03-29T00:59:59.000Z",
+            [](FestivalStore &, QDateTime &now, auto &) { now = utc("2026-03-29T01:00:00.000Z"); }},
+        {"zone offset within the second", "2026-07-10T19:30:00.000Z",
+            [](FestivalStore &, QDateTime &, auto &zone) {
+                zone.reset();
+                zone.emplace("UTC");
+            }},
+        {"festival renamed", "2026-07-10T19:30:00.000Z",
+            [](FestivalStore &store, QDateTime &, auto &) {
+                FestivalProfile profile = store.currentProject().profile;
+                profile.name = QStringLiteral("Nuits \"renommées\"");
+                store.updateCurrentProfile(profile);
+            }},
+        {"artist on air edited", "2026-07-10T19:30:00.000Z",
+            [&](FestivalStore &store, QDateTime &, auto &) {
+                store.updateArtistStringField(
+                    artistNamed(store, "Aube"), ArtistTextField::name, QStringLiteral("Aube « live »"));
+            }},
+        {"artist added on a new stage", "2026-07-10T19:30:00.000Z",
+            [](FestivalStore &store, QDateTime &, auto &) {
+                const QUuid id = store.addArtist(store.currentProject().profile.selectedDayID);
+                store.updateArtistStringField(id, ArtistTextField::stage, QStringLiteral("CHAPITEAU"));
+            }},
+        {"selected day changed", "2026-07-10T19:30:00.000Z",
+            [](FestivalStore &store, QDateTime &, auto &) { selectDay(1, store); }},
+        {"selected festival changed", "2026-07-10T19:30:00.000Z",
+            [](FestivalStore &store, QDateTime &, auto &) { store.selectProject(store.projects().at(1).id); }},
+    };
+
+    for (const AnswerMomentCase &row : cases) {
+        SCOPED_TRACE(row.what);
+        std::optional<test::ScopedTimeZone> zone;
+        zone.emplace("Europe/Paris");
+        FestivalProject project;
+        project.id = QUuid::createUuid();
+        project.profile.id = QUuid::createUuid();
+        project.profile.name = QStringLiteral("Nuits");
+        for (const char *name : {"Vendredi", "Samedi"})
+            project.profile.days.append({QUuid::createUuid(), QString::fromUtf8(name), 0.0});
+        project.profile.selectedDayID = project.profile.days.at(0).id;
+        const QUuid first = project.profile.days.at(0).id;
+        project.artists = {scheduled("Aube", "MAIN", "21:00", "22:00", first),
+            scheduled("Matin", "ALTAR", "08:00", "09:00", first), scheduled("Nuit", "VALLEY", "03:00", "04:00", first),
+            scheduled("Samedi soir", "WARZONE", "20:00", "23:00", project.profile.days.at(1).id)};
+        FestivalProject other;
+        other.id = QUuid::createUuid();
+        other.profile.id = QUuid::createUuid();
+        other.profile.name = QStringLiteral("Autre fête");
+        store->setProjects({project, other});
+        store->selectProject(project.id);
+
+        QDateTime now = utc(row.start);
+        server.setClock([&now] { return now; });
+        const auto fresh = [&] {
+            return std::pair {httpResponse(HttpStatus::ok, statusJSON(*store, now).toUtf8()),
+                httpResponse(HttpStatus::ok, scenesJSON(*store).toUtf8())};
+        };
+        const auto served = [&] {
+            return std::pair {server.handleRequest("GET /status HTTP/1.1"), server.handleRequest("GET /scenes")};
+        };
+        const auto before = fresh();
+        EXPECT_EQ(served(), before);
+        row.change(*store, now, zone);
+        const auto after = fresh();
+        EXPECT_EQ(served(), after);
+        EXPECT_EQ(before != after, row.changesAnswer) << before.first.constData() << "\n" << after.first.constData();
+    }
 }
 
 TEST_F(ControlServer, RequestLinesWithoutATargetAreBadRequests)
@@ -291,32 +431,174 @@ TEST_F(ControlServer, UnfinishedHeadsAreClosedWithoutAnAnswer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
 }
 
-TEST_F(ControlServer, ConnectionsBeyondTheCapAreClosedAtOnce)
+const char *loopbackPeer(int index)
+{
+    static const char *const peers[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6",
+        "127.0.0.7", "127.0.0.8", "127.0.0.9", "127.0.0.10"};
+    return peers[index];
+}
+
+TEST_F(ControlServer, OnePeerHoldsAtMostEightConnections)
 {
     server.start();
     QList<int> held;
+    for (int i = 0; i < HTTPControlServer::kMaxConnectionsPerPeer; ++i) {
+        held.append(connectTo(port));
+        ASSERT_GE(held.constLast(), 0);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnectionsPerPeer; }, 5000));
+
+    const Exchange ninth = request("GET /status HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(ninth.ended);
+    EXPECT_TRUE(ninth.received.isEmpty());
+    const Exchange otherPeer
+        = whileServing([port = port] { return talk(port, {"GET /status HTTP/1.1\r\n\r\n"}, 0ms, false, "127.0.0.2"); });
+    EXPECT_TRUE(otherPeer.received.startsWith("HTTP/1.1 200 OK\r\n"));
+    for (const int fd : held)
+        EXPECT_FALSE(closedByServer(fd, 0ms));
+
+    // A slot the peer gives back is its own again at once.
+    ::close(held.takeLast());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnectionsPerPeer - 1; }, 5000));
+    EXPECT_TRUE(request("GET /status HTTP/1.1\r\n\r\n").received.startsWith("HTTP/1.1 200 OK\r\n"));
+    for (const int fd : held)
+        ::close(fd);
+}
+
+TEST_F(ControlServer, AtTheCapANewcomerReplacesTheOldestWaitingConnection)
+{
+    server.start();
+    // Eight peers fill every slot, each trickling one byte of a head.
+    QList<int> held;
     for (int i = 0; i < HTTPControlServer::kMaxConnections; ++i) {
-        const int fd = connectTo(port);
-        ASSERT_GE(fd, 0);
-        held.append(fd);
-        if (i % 8 == 7)
-            QTest::qWait(5);
+        held.append(connectTo(port, loopbackPeer(i / HTTPControlServer::kMaxConnectionsPerPeer)));
+        ASSERT_GE(held.constLast(), 0);
+        ::send(held.constLast(), "G", 1, MSG_NOSIGNAL);
+        // In accept order, so the first is the oldest.
+        QTest::qWait(1);
     }
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections; }, 5000));
 
-    const Exchange refused = request("GET /status HTTP/1.1\r\n\r\n");
-    EXPECT_TRUE(refused.ended);
-    EXPECT_TRUE(refused.received.isEmpty());
-    EXPECT_EQ(server.openConnectionCount(), HTTPControlServer::kMaxConnections);
-
-    ::close(held.takeLast());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections - 1; }, 5000));
-    EXPECT_TRUE(request("GET /status HTTP/1.1\r\n\r\n").received.startsWith("HTTP/1.1 200 OK\r\n"));
-
+    for (int round = 0; round < 2; ++round) {
+        const Exchange newcomer = whileServing(
+            [port = port] { return talk(port, {"GET /status HTTP/1.1\r\n\r\n"}, 0ms, false, "127.0.0.9"); });
+        EXPECT_TRUE(newcomer.received.startsWith("HTTP/1.1 200 OK\r\n"));
+        EXPECT_TRUE(closedByServer(held.at(round), 2000ms));
+        EXPECT_FALSE(closedByServer(held.at(round + 1), 0ms));
+        // The first peer takes its freed slot back, filling the server again.
+        held.append(connectTo(port));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections; }, 5000));
+    }
     for (const int fd : held)
         ::close(fd);
+}
+
+TEST_F(ControlServer, TricklingHeadsAreClosedAtTheHeadTimeout)
+{
+    server.setHeadTimeout(300ms);
+    server.start();
+    const QList<Exchange> trickled = whileServing([port = port] {
+        std::vector<std::future<Exchange>> clients;
+        for (int i = 0; i < HTTPControlServer::kMaxConnectionsPerPeer; ++i)
+            clients.push_back(std::async(std::launch::async,
+                [port] { return talk(port, byteByByte("GET /status HTTP/1.1\r\nHost: x\r\n\r\n"), 50ms); }));
+        QList<Exchange> results;
+        for (auto &client : clients)
+            results.append(client.get());
+        return results;
+    });
+    for (const Exchange &exchange : trickled) {
+        EXPECT_TRUE(exchange.ended);
+        EXPECT_TRUE(exchange.received.isEmpty());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
+}
+
+TEST_F(ControlServer, ConnectionsClosedByTheirPeerLeaveTheCountAtOnce)
+{
+    server.start();
+    // In bursts the accept queue holds, the server turning in between.
+    int opened = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = connectTo(port, loopbackPeer(i % 8));
+        opened += fd >= 0;
+        ::close(fd);
+        if (i % 25 == 24)
+            QTest::qWait(10);
+    }
+    EXPECT_EQ(opened, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
+
+    QList<int> held;
+    for (int i = 0; i < HTTPControlServer::kMaxConnections; ++i) {
+        held.append(connectTo(port, loopbackPeer(i / HTTPControlServer::kMaxConnectionsPerPeer)));
+        QTest::qWait(1);
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnections; }, 5000));
+    for (const int fd : held)
+        EXPECT_FALSE(closedByServer(fd, 0ms));
+    for (const int fd : held)
+        ::close(fd);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
+}
+
+TEST_F(ControlServer, ConcurrentClientsAreEachAnswered)
+{
+    server.start();
+    const QByteArray expected = server.handleRequest("GET /days HTTP/1.1");
+    constexpr int kClients = 48;
+    constexpr int kRequestsEach = 100;
+    const int answered = whileServing([port = port, expected] {
+        std::vector<std::future<int>> clients;
+        for (int c = 0; c < kClients; ++c)
+            clients.push_back(std::async(std::launch::async, [port, expected, c] {
+                int count = 0;
+                for (int i = 0; i < kRequestsEach; ++i)
+                    count += talk(port, {"GET /days HTTP/1.1\r\n\r\n"}, 0ms, false,
+                                 loopbackPeer(c / HTTPControlServer::kMaxConnectionsPerPeer))
+                                 .received
+                        == expected;
+                return count;
+            }));
+        int total = 0;
+        for (auto &client : clients)
+            total += client.get();
+        return total;
+    });
+    EXPECT_EQ(answered, kClients * kRequestsEach);
+}
+
+// Unread request bytes at close would send a reset that can destroy the answer.
+TEST_F(ControlServer, AnswersLeavingInputUnreadEndInACleanClose)
+{
+    server.setLingerTimeout(3000ms);
+    server.start();
+    const QByteArray mebibyte(1 << 20, 'x');
+    const QByteArray length = "Content-Length: " + QByteArray::number(mebibyte.size()) + "\r\n\r\n";
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> pieces;
+    } cases[] = {
+        {"GET with its body in one write", {"GET /days HTTP/1.1\r\n" + length + mebibyte}},
+        {"GET whose body follows later", {"GET /days HTTP/1.1\r\n" + length, mebibyte}},
+        {"GET with a second request behind it", {"GET /days HTTP/1.1\r\n\r\n" + mebibyte}},
+        {"POST with its body", {"POST /nowhere HTTP/1.1\r\n" + length + mebibyte}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        const Exchange exchange
+            = whileServing([port = port, pieces = row.pieces] { return talk(port, pieces, 100ms); });
+        EXPECT_TRUE(exchange.ended);
+        EXPECT_FALSE(exchange.reset);
+        EXPECT_TRUE(exchange.received.startsWith("HTTP/1.1 200 OK\r\n"));
+        EXPECT_TRUE(exchange.received.endsWith("}") || exchange.received.endsWith("]"));
+    }
 }
 
 TEST_F(ControlServer, StartStopAndRestartOnTheSamePort)
