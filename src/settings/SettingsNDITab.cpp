@@ -6,6 +6,7 @@
 #include "ndi/NDIStatusColors.h"
 #include "ui/KVXPalette.h"
 #include "ui/SceneIds.h"
+#include "ui/StatusDot.h"
 #include "ui/TextStyles.h"
 
 #include <QComboBox>
@@ -21,38 +22,6 @@
 namespace scenovo {
 
 namespace {
-
-class StatusDot final : public QWidget
-{
-public:
-    explicit StatusDot(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(10, 10);
-    }
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color)
-    {
-        if (color == m_color)
-            return;
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 // The received frame, fitted in the row's width and at most 160 high, on a
 // black rounded box; scaled when painted, never copied.

@@ -3,6 +3,7 @@
 #include "remote/HTTPControlServer.h"
 #include "remote/LocalAddress.h"
 #include "ui/KVXPalette.h"
+#include "ui/StatusDot.h"
 #include "ui/TextStyles.h"
 
 #include <QEvent>
@@ -18,38 +19,6 @@
 namespace scenovo {
 
 namespace {
-
-class StatusDot final : public QWidget
-{
-public:
-    explicit StatusDot(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(10, 10);
-    }
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color)
-    {
-        if (color == m_color)
-            return;
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 constexpr int kBodyPixelSize = 13;
 

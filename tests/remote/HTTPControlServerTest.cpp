@@ -7,6 +7,7 @@
 #include "support/LiveTimeZone.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -42,11 +43,20 @@ QByteArray expectedResponse(const char *status, const QByteArray &body)
         + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// A port below the system's ephemeral range: the client sockets of the tests
+// running beside this one take ephemeral ports, and one of them could take a
+// port picked there between the probe and the server's bind. Each process
+// starts from its own place in the range.
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    static int next = int(QCoreApplication::applicationPid() % 4000) * 3;
+    for (int attempt = 0; attempt < 12000; ++attempt) {
+        const quint16 port = quint16(20000 + next++ % 12000);
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, port))
+            return port;
+    }
+    return 0;
 }
 
 // From `source`, another loopback address standing for another peer.
