@@ -17,13 +17,6 @@
 namespace scenovo {
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // Every wrapped caption that shows text gets the height that text needs.
 void expectCaptionsFit(QWidget *root)
 {
@@ -43,7 +36,7 @@ TEST(SettingsWindowLayoutTest, RemoteCaptionsReflowAfterStartAndStop)
     StoreFactories factories = StoreFactories::standard();
     factories.festivalStore = [&] { return makeOwned<FestivalStore>(folder.path()); };
     ScenovoApp app(factories);
-    app.stores().httpServer->setPort(freePort());
+    app.stores().httpServer->setPort(test::freePort());
     app.windows().open(QString::fromLatin1(kSettingsScene));
     SettingsRemoteTab *tab = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {

@@ -43,22 +43,6 @@ QByteArray expectedResponse(const char *status, const QByteArray &body)
         + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// A port below the system's ephemeral range: the client sockets of the tests
-// running beside this one take ephemeral ports, and one of them could take a
-// port picked there between the probe and the server's bind. Each process
-// starts from its own place in the range.
-quint16 freePort()
-{
-    static int next = int(QCoreApplication::applicationPid() % 4000) * 3;
-    for (int attempt = 0; attempt < 12000; ++attempt) {
-        const quint16 port = quint16(20000 + next++ % 12000);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::Any, port))
-            return port;
-    }
-    return 0;
-}
-
 // From `source`, another loopback address standing for another peer.
 int connectTo(quint16 port, const char *source = "127.0.0.1")
 {
@@ -204,7 +188,7 @@ protected:
     QUuid projectID;
     NotificationHub hub;
     HTTPControlServer server {&hub};
-    quint16 port = freePort();
+    quint16 port = test::freePort();
 };
 
 TEST_F(ControlServer, AnswersWithExactBytesAndCloses)

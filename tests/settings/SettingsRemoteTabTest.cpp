@@ -1,4 +1,5 @@
 #include "settings/SettingsRemoteTab.h"
+#include "support/TestEnvironment.h"
 
 #include "platform/NotificationHub.h"
 #include "remote/HTTPControlServer.h"
@@ -16,20 +17,13 @@
 namespace scenovo {
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 class SettingsRemoteTabTest : public ::testing::Test
 {
 protected:
     SettingsRemoteTabTest()
     {
         stores.httpServer = &server;
-        server.setPort(freePort());
+        server.setPort(test::freePort());
         tab = std::make_unique<SettingsRemoteTab>(stores);
         tab->setAddressLookup([this] { return address; });
     }

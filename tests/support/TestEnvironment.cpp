@@ -1,5 +1,9 @@
 #include "support/TestEnvironment.h"
 
+#include <QTcpServer>
+
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QSettings>
 
@@ -33,6 +37,18 @@ void clearSettings()
         QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Scenovo"), QStringLiteral("Scenovo"));
     settings.clear();
     settings.sync();
+}
+
+quint16 freePort()
+{
+    static int next = int(QCoreApplication::applicationPid() % 4000) * 3;
+    for (int attempt = 0; attempt < 12000; ++attempt) {
+        const quint16 port = quint16(20000 + next++ % 12000);
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, port))
+            return port;
+    }
+    return 0;
 }
 
 } // namespace scenovo::test

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -22,6 +23,12 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A port nothing listens on, below the system's ephemeral range: the client
+// sockets of the tests running beside this one take ephemeral ports, and one
+// of them could take a port picked there before the server under test binds
+// it. Each process starts from its own place in the range.
+quint16 freePort();
 
 // Clears every user-defaults key, so each test starts from the defaults.
 void clearSettings();
