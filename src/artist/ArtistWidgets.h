@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WidgetText.h"
+#include "ui/InPlaceText.h"
 
 #include <QColor>
 #include <QFrame>

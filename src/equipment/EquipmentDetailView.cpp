@@ -2,9 +2,10 @@
 
 #include "equipment/EquipmentLook.h"
 #include "equipment/EquipmentStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/TextStyles.h"
-#include "ui/WidgetText.h"
+#include "ui/ViewParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "store/FestivalStore.h"
 #include "ui/MessageAlert.h"
 #include "ui/TextStyles.h"
-#include "ui/WidgetText.h"
+#include "ui/ViewParts.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -6,11 +6,12 @@
 #include "rider/RiderResultsView.h"
 #include "store/ArtistFields.h"
 #include "store/FestivalStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/MessageAlert.h"
 #include "ui/SelectedArtistBinding.h"
 #include "ui/TextStyles.h"
-#include "ui/WidgetText.h"
+#include "ui/ViewParts.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -1,8 +1,9 @@
 #include "rider/RiderResultsView.h"
 
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/TextStyles.h"
-#include "ui/WidgetText.h"
+#include "ui/ViewParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
