@@ -4,6 +4,7 @@
 #include "live/LiveLogoView.h"
 #include "live/SecondTicker.h"
 #include "live/ShowTimeRules.h"
+#include "ndi/NDIReceiver.h"
 #include "platform/Diagnostics.h"
 #include "store/FestivalStore.h"
 #include "ui/KVXPalette.h"
@@ -127,6 +128,9 @@ BroadcastView::BroadcastView(const AppStores &stores, QWidget *parent, WallClock
         connect(store, &FestivalStore::selectedProjectIDChanged, this, &BroadcastView::refreshNow);
     }
     connect(qApp, &QGuiApplication::screenRemoved, this, &BroadcastView::screenRemoved);
+    if (NDIReceiver *receiver = m_stores.ndiReceiver)
+        connect(receiver, &NDIReceiver::isConnectedChanged, this, &BroadcastView::refreshMonitorToggle);
+    refreshMonitorToggle();
     applyColors();
     refreshNow();
 }
@@ -172,6 +176,12 @@ QWidget *BroadcastView::makeHeader()
     indicators->setContentsMargins(0, 0, 0, 0);
     indicators->setSpacing(4);
     row->addWidget(m_indicatorArea, 0, Qt::AlignTop);
+
+    m_monitorToggle
+        = makeSymbolButton(kMonitorShownSymbol, tr("Afficher/masquer le retour NDI reçu"), header, "monitorToggle");
+    connect(
+        m_monitorToggle, &QToolButton::clicked, this, [this] { setShowingNDIInputMonitor(!m_showingNDIInputMonitor); });
+    row->addWidget(m_monitorToggle, 0, Qt::AlignTop);
 
     m_screenButton = makeSymbolButton(QStringLiteral("🖵"), tr("Envoyer vers un écran"), header, "screenMenuButton");
     m_screenButton->setPopupMode(QToolButton::InstantPopup);
@@ -278,6 +288,48 @@ void BroadcastView::setReturnMonitor(QWidget *monitor)
         placeOverlays();
         monitor->show();
     }
+}
+
+void BroadcastView::setIndicatorWidgets(QWidget *outputIndicator, QWidget *inputIndicator, QWidget *link)
+{
+    auto *column = static_cast<QVBoxLayout *>(m_indicatorArea->layout());
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QLayout *inner = item->layout()) {
+            while (QLayoutItem *innerItem = inner->takeAt(0)) {
+                delete innerItem->widget();
+                delete innerItem;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    auto *indicators = new QHBoxLayout;
+    indicators->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *indicator : {outputIndicator, inputIndicator}) {
+        if (indicator)
+            indicators->addWidget(indicator, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(indicators);
+    if (link)
+        column->addWidget(link, 0, Qt::AlignRight);
+    column->setAlignment(indicators, Qt::AlignRight);
+}
+
+void BroadcastView::setShowingNDIInputMonitor(bool showing)
+{
+    if (m_showingNDIInputMonitor == showing)
+        return;
+    m_showingNDIInputMonitor = showing;
+    refreshMonitorToggle();
+    Q_EMIT showingNDIInputMonitorChanged(showing);
+}
+
+void BroadcastView::refreshMonitorToggle()
+{
+    const bool connected = m_stores.ndiReceiver && m_stores.ndiReceiver->isConnected();
+    m_monitorToggle->setText(m_showingNDIInputMonitor ? kMonitorShownSymbol : kMonitorHiddenSymbol);
+    if (m_monitorToggle->isVisibleTo(this) != connected)
+        m_monitorToggle->setVisible(connected);
 }
 
 void BroadcastView::placeOverlays()
