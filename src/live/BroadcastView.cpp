@@ -7,6 +7,7 @@
 #include "ndi/NDIReceiver.h"
 #include "platform/Diagnostics.h"
 #include "store/FestivalStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/ShowColorsStore.h"
 #include "ui/TextStyles.h"
@@ -31,17 +32,6 @@ constexpr int kTitle2Size = 22;
 constexpr int kTitle3Size = 20;
 constexpr QSize kLogoFrame {300, 88};
 
-QLabel *makeLabel(const QFont &font, QWidget *parent, const char *name, Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    // Festival names and places come from files and imports: never markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QToolButton *makeSymbolButton(const QString &symbol, const QString &tip, QWidget *parent, const char *name)
 {
     auto *button = new QToolButton(parent);
@@ -53,14 +43,6 @@ QToolButton *makeSymbolButton(const QString &symbol, const QString &tip, QWidget
     button->setFont(systemFont(kTitle2Size));
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
 }
 
 // A menu entry shows its text as given: '&' would otherwise mark a shortcut.
@@ -159,10 +141,10 @@ QWidget *BroadcastView::makeHeader()
     auto *names = new QVBoxLayout(m_nameBlock);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
-    m_festivalName = makeLabel(systemFont(30, QFont::Bold), m_nameBlock, "festivalName", Qt::AlignLeft);
+    m_festivalName = plainLabel(systemFont(30, QFont::Bold), m_nameBlock, "festivalName", Qt::AlignLeft);
     names->addWidget(m_festivalName);
     m_festivalLocation
-        = makeLabel(systemFont(kTitle3Size, QFont::Medium), m_nameBlock, "festivalLocation", Qt::AlignLeft);
+        = plainLabel(systemFont(kTitle3Size, QFont::Medium), m_nameBlock, "festivalLocation", Qt::AlignLeft);
     m_secondaryLabels.append(m_festivalLocation);
     names->addWidget(m_festivalLocation);
     identity->addWidget(m_nameBlock);
@@ -205,15 +187,15 @@ QWidget *BroadcastView::makeUnavailable(const QString &symbol, const QString &ti
     auto *layout = new QVBoxLayout(page);
     layout->setSpacing(8);
     layout->addStretch(1);
-    QLabel *icon = makeLabel(systemFont(44, QFont::Bold), page, "unavailableSymbol");
+    QLabel *icon = plainLabel(systemFont(44, QFont::Bold), page, "unavailableSymbol");
     icon->setText(symbol);
     m_secondaryLabels.append(icon);
     layout->addWidget(icon);
-    QLabel *heading = makeLabel(systemFont(kTitle2Size, QFont::Bold), page, "unavailableTitle");
+    QLabel *heading = plainLabel(systemFont(kTitle2Size, QFont::Bold), page, "unavailableTitle");
     heading->setText(title);
     layout->addWidget(heading);
     if (!description.isEmpty()) {
-        QLabel *text = makeLabel(systemFont(13), page, "unavailableDescription");
+        QLabel *text = plainLabel(systemFont(13), page, "unavailableDescription");
         text->setText(description);
         text->setWordWrap(true);
         m_secondaryLabels.append(text);
