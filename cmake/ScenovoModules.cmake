@@ -29,7 +29,11 @@ function(scenovo_test folder)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OMP_THREAD_LIMIT=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    # Discovery at test time splits a list value into separate properties, so
+    # ENVIRONMENT holds one entry; the platform plugin and the sanitizer options
+    # are set by the test main itself (tests/support/TestMain.cpp). OCR's OpenMP
+    # reads its limit when the library loads, before main, hence here.
+    PROPERTIES ENVIRONMENT "OMP_THREAD_LIMIT=1"
     TEST_PREFIX "${folder}.")
 endfunction()
 

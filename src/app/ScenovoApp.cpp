@@ -1,6 +1,7 @@
 #include "app/ScenovoApp.h"
 
 #include "app/AboutKVXView.h"
+#include "app/BroadcastContent.h"
 #include "app/KVXCommands.h"
 #include "app/WindowRegistry.h"
 #include "equipment/EquipmentManagerView.h"
@@ -11,7 +12,6 @@
 #include "ndi/NDIManager.h"
 #include "ndi/NDIPreviewView.h"
 #include "ndi/NDIReceiver.h"
-#include "ndi/NDIReturnMonitor.h"
 #include "ndi/NDISDKEngine.h"
 #include "planning/PlanningWindowView.h"
 #include "platform/NotificationHub.h"
@@ -117,13 +117,8 @@ void ScenovoApp::installContentFactories()
         [](const AppStores &stores, QWidget *parent) { return new SettingsView(stores, parent); });
     m_windows->setContentFactory(
         QString::fromLatin1(kAboutScene), [](const AppStores &, QWidget *parent) { return new AboutKVXView(parent); });
-    m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene), [](const AppStores &stores, QWidget *parent) {
-        auto *view = new BroadcastView(stores, parent);
-        // The received source's picture, over the LIVE content.
-        if (stores.ndiReceiver)
-            view->setReturnMonitor(new NDIReturnMonitor(stores.ndiReceiver, stores.settings, view));
-        return view;
-    });
+    m_windows->setContentFactory(QString::fromLatin1(kBroadcastScene),
+        [](const AppStores &stores, QWidget *parent) { return makeBroadcastContent(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kPlanningScene),
         [](const AppStores &stores, QWidget *parent) { return new PlanningWindowView(stores, parent); });
     m_windows->setContentFactory(QString::fromLatin1(kSignalFlowScene),

@@ -55,34 +55,6 @@ QString themeIconName(const QString &symbol)
     return names.value(symbol, symbol);
 }
 
-void setTextInPlace(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() == text)
-        return;
-    const QSignalBlocker blocker(edit);
-    const int cursor = edit->cursorPosition();
-    edit->setText(text);
-    if (edit->hasFocus())
-        edit->setCursorPosition(qMin(cursor, int(text.size())));
-}
-
-void setLabelText(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == color && palette.color(QPalette::ButtonText) == color)
-        return;
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 void markTone(QWidget *widget, TextTone tone)
 {
     widget->setProperty("artistTone", tone == TextTone::secondary ? 1 : 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/InPlaceText.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -17,14 +19,6 @@ namespace scenovo {
 
 // The desktop theme's icon standing for one of the sheet's symbol names.
 QString themeIconName(const QString &symbol);
-
-// Sets a line edit's text only when it differs, without signals, keeping the
-// cursor where it was as far as the new text allows.
-void setTextInPlace(QLineEdit *edit, const QString &text);
-// Sets a label's text only when it differs.
-void setLabelText(QLabel *label, const QString &text);
-// Sets a text colour through the palette, only when it differs.
-void setTextColor(QWidget *widget, const QColor &color);
 
 // Secondary and tertiary texts follow the window's appearance: marked once,
 // coloured again by applyTones whenever the palette changes.

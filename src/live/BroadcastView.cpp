@@ -4,8 +4,10 @@
 #include "live/LiveLogoView.h"
 #include "live/SecondTicker.h"
 #include "live/ShowTimeRules.h"
+#include "ndi/NDIReceiver.h"
 #include "platform/Diagnostics.h"
 #include "store/FestivalStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/ShowColorsStore.h"
 #include "ui/TextStyles.h"
@@ -30,17 +32,6 @@ constexpr int kTitle2Size = 22;
 constexpr int kTitle3Size = 20;
 constexpr QSize kLogoFrame {300, 88};
 
-QLabel *makeLabel(const QFont &font, QWidget *parent, const char *name, Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    // Festival names and places come from files and imports: never markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QToolButton *makeSymbolButton(const QString &symbol, const QString &tip, QWidget *parent, const char *name)
 {
     auto *button = new QToolButton(parent);
@@ -52,14 +43,6 @@ QToolButton *makeSymbolButton(const QString &symbol, const QString &tip, QWidget
     button->setFont(systemFont(kTitle2Size));
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
 }
 
 // A menu entry shows its text as given: '&' would otherwise mark a shortcut.
@@ -127,6 +110,9 @@ BroadcastView::BroadcastView(const AppStores &stores, QWidget *parent, WallClock
         connect(store, &FestivalStore::selectedProjectIDChanged, this, &BroadcastView::refreshNow);
     }
     connect(qApp, &QGuiApplication::screenRemoved, this, &BroadcastView::screenRemoved);
+    if (NDIReceiver *receiver = m_stores.ndiReceiver)
+        connect(receiver, &NDIReceiver::isConnectedChanged, this, &BroadcastView::refreshMonitorToggle);
+    refreshMonitorToggle();
     applyColors();
     refreshNow();
 }
@@ -155,10 +141,10 @@ QWidget *BroadcastView::makeHeader()
     auto *names = new QVBoxLayout(m_nameBlock);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
-    m_festivalName = makeLabel(systemFont(30, QFont::Bold), m_nameBlock, "festivalName", Qt::AlignLeft);
+    m_festivalName = plainLabel(systemFont(30, QFont::Bold), m_nameBlock, "festivalName", Qt::AlignLeft);
     names->addWidget(m_festivalName);
     m_festivalLocation
-        = makeLabel(systemFont(kTitle3Size, QFont::Medium), m_nameBlock, "festivalLocation", Qt::AlignLeft);
+        = plainLabel(systemFont(kTitle3Size, QFont::Medium), m_nameBlock, "festivalLocation", Qt::AlignLeft);
     m_secondaryLabels.append(m_festivalLocation);
     names->addWidget(m_festivalLocation);
     identity->addWidget(m_nameBlock);
@@ -172,6 +158,12 @@ QWidget *BroadcastView::makeHeader()
     indicators->setContentsMargins(0, 0, 0, 0);
     indicators->setSpacing(4);
     row->addWidget(m_indicatorArea, 0, Qt::AlignTop);
+
+    m_monitorToggle
+        = makeSymbolButton(kMonitorShownSymbol, tr("Afficher/masquer le retour NDI reçu"), header, "monitorToggle");
+    connect(
+        m_monitorToggle, &QToolButton::clicked, this, [this] { setShowingNDIInputMonitor(!m_showingNDIInputMonitor); });
+    row->addWidget(m_monitorToggle, 0, Qt::AlignTop);
 
     m_screenButton = makeSymbolButton(QStringLiteral("🖵"), tr("Envoyer vers un écran"), header, "screenMenuButton");
     m_screenButton->setPopupMode(QToolButton::InstantPopup);
@@ -195,15 +187,15 @@ QWidget *BroadcastView::makeUnavailable(const QString &symbol, const QString &ti
     auto *layout = new QVBoxLayout(page);
     layout->setSpacing(8);
     layout->addStretch(1);
-    QLabel *icon = makeLabel(systemFont(44, QFont::Bold), page, "unavailableSymbol");
+    QLabel *icon = plainLabel(systemFont(44, QFont::Bold), page, "unavailableSymbol");
     icon->setText(symbol);
     m_secondaryLabels.append(icon);
     layout->addWidget(icon);
-    QLabel *heading = makeLabel(systemFont(kTitle2Size, QFont::Bold), page, "unavailableTitle");
+    QLabel *heading = plainLabel(systemFont(kTitle2Size, QFont::Bold), page, "unavailableTitle");
     heading->setText(title);
     layout->addWidget(heading);
     if (!description.isEmpty()) {
-        QLabel *text = makeLabel(systemFont(13), page, "unavailableDescription");
+        QLabel *text = plainLabel(systemFont(13), page, "unavailableDescription");
         text->setText(description);
         text->setWordWrap(true);
         m_secondaryLabels.append(text);
@@ -278,6 +270,48 @@ void BroadcastView::setReturnMonitor(QWidget *monitor)
         placeOverlays();
         monitor->show();
     }
+}
+
+void BroadcastView::setIndicatorWidgets(QWidget *outputIndicator, QWidget *inputIndicator, QWidget *link)
+{
+    auto *column = static_cast<QVBoxLayout *>(m_indicatorArea->layout());
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QLayout *inner = item->layout()) {
+            while (QLayoutItem *innerItem = inner->takeAt(0)) {
+                delete innerItem->widget();
+                delete innerItem;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    auto *indicators = new QHBoxLayout;
+    indicators->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *indicator : {outputIndicator, inputIndicator}) {
+        if (indicator)
+            indicators->addWidget(indicator, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(indicators);
+    if (link)
+        column->addWidget(link, 0, Qt::AlignRight);
+    column->setAlignment(indicators, Qt::AlignRight);
+}
+
+void BroadcastView::setShowingNDIInputMonitor(bool showing)
+{
+    if (m_showingNDIInputMonitor == showing)
+        return;
+    m_showingNDIInputMonitor = showing;
+    refreshMonitorToggle();
+    Q_EMIT showingNDIInputMonitorChanged(showing);
+}
+
+void BroadcastView::refreshMonitorToggle()
+{
+    const bool connected = m_stores.ndiReceiver && m_stores.ndiReceiver->isConnected();
+    m_monitorToggle->setText(m_showingNDIInputMonitor ? kMonitorShownSymbol : kMonitorHiddenSymbol);
+    if (m_monitorToggle->isVisibleTo(this) != connected)
+        m_monitorToggle->setVisible(connected);
 }
 
 void BroadcastView::placeOverlays()

@@ -60,6 +60,16 @@ public:
     QWidget *returnMonitor() const { return m_returnMonitor; }
     // The header's place for the output and input indicators and the link.
     QWidget *indicatorArea() const { return m_indicatorArea; }
+    // The output and input indicators side by side, the link below them, at
+    // the right of the header. Takes ownership; a null one is left out.
+    void setIndicatorWidgets(QWidget *outputIndicator, QWidget *inputIndicator, QWidget *link);
+
+    // The operator's choice to show the return monitor; every view starts
+    // with true and nothing keeps it.
+    bool isShowingNDIInputMonitor() const { return m_showingNDIInputMonitor; }
+    void setShowingNDIInputMonitor(bool showing);
+    // Present only while a source is connected; inverts the choice.
+    QToolButton *monitorToggle() const { return m_monitorToggle; }
 
     void sendToDisplay(qsizetype displayID, bool fullScreen);
     void toggleFullScreen();
@@ -87,8 +97,14 @@ public:
     QMenu *screenMenu() const { return m_screenMenu; }
     QToolButton *fullScreenButton() const { return m_fullScreenButton; }
 
+    static inline const QString kMonitorShownSymbol = QStringLiteral("▣");
+    static inline const QString kMonitorHiddenSymbol = QStringLiteral("▭");
+
     static constexpr QSize kMinimumSize {1100, 680};
     static constexpr int kPadding = 36;
+
+Q_SIGNALS:
+    void showingNDIInputMonitorChanged(bool showing);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -109,6 +125,7 @@ private:
     void placeOverlays();
     void applyColors();
     QWidget *hostWindow() const;
+    void refreshMonitorToggle();
 
     AppStores m_stores;
     SecondTicker *m_ticker = nullptr;
@@ -125,6 +142,8 @@ private:
     QLabel *m_festivalName = nullptr;
     QLabel *m_festivalLocation = nullptr;
     QWidget *m_indicatorArea = nullptr;
+    QToolButton *m_monitorToggle = nullptr;
+    bool m_showingNDIInputMonitor = true;
     QToolButton *m_screenButton = nullptr;
     QMenu *m_screenMenu = nullptr;
     QToolButton *m_fullScreenButton = nullptr;

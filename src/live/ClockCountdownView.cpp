@@ -2,6 +2,7 @@
 
 #include "live/ShowTimeRules.h"
 #include "model/ColorText.h"
+#include "ui/InPlaceText.h"
 #include "ui/ShowColorsStore.h"
 #include "ui/ShrinkingLabel.h"
 #include "ui/TextStyles.h"
@@ -18,24 +19,6 @@ namespace scenovo {
 
 namespace {
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QLabel *makeLabel(const QFont &font, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    // Names and times come from imported plannings: shown as stored, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // A caption over a value, centred, 2 px apart.
 QWidget *makeColumn(const QString &caption, QLabel *value, QList<QLabel *> &captions, QWidget *parent)
 {
@@ -43,7 +26,7 @@ QWidget *makeColumn(const QString &caption, QLabel *value, QList<QLabel *> &capt
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    QLabel *captionLabel = makeLabel(systemFont(11, QFont::Bold), column, "caption");
+    QLabel *captionLabel = plainLabel(systemFont(11, QFont::Bold), column, "caption");
     captionLabel->setText(caption);
     captions.append(captionLabel);
     layout->addWidget(captionLabel);
@@ -68,7 +51,7 @@ ClockCountdownView::ClockCountdownView(ShowColorsStore *colors, QWidget *parent)
     m_clock->setObjectName(QStringLiteral("clock"));
     layout->addWidget(m_clock);
 
-    m_date = makeLabel(systemFont(16), this, "date");
+    m_date = plainLabel(systemFont(16), this, "date");
     layout->addWidget(m_date);
 
     m_lower = new QStackedWidget(this);
@@ -87,26 +70,26 @@ ClockCountdownView::ClockCountdownView(ShowColorsStore *colors, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(18);
     row->addStretch(1);
-    m_startValue = makeLabel(monospacedFont(32, QFont::DemiBold), nullptr, "startValue");
+    m_startValue = plainLabel(monospacedFont(32, QFont::DemiBold), nullptr, "startValue");
     row->addWidget(makeColumn(tr("DÉBUT"), m_startValue, m_captions, m_nextShowBlock), 0, Qt::AlignVCenter);
-    m_arrow = makeLabel(systemFont(18, QFont::DemiBold), m_nextShowBlock, "arrow");
+    m_arrow = plainLabel(systemFont(18, QFont::DemiBold), m_nextShowBlock, "arrow");
     m_arrow->setText(QStringLiteral("→"));
     row->addWidget(m_arrow, 0, Qt::AlignVCenter);
-    m_endValue = makeLabel(monospacedFont(32, QFont::DemiBold), nullptr, "endValue");
+    m_endValue = plainLabel(monospacedFont(32, QFont::DemiBold), nullptr, "endValue");
     row->addWidget(makeColumn(tr("FIN"), m_endValue, m_captions, m_nextShowBlock), 0, Qt::AlignVCenter);
     m_divider = new QWidget(m_nextShowBlock);
     m_divider->setObjectName(QStringLiteral("divider"));
     m_divider->setFixedSize(1, 40);
     m_divider->setAutoFillBackground(true);
     row->addWidget(m_divider, 0, Qt::AlignVCenter);
-    m_countdownValue = makeLabel(monospacedFont(32, QFont::Bold), nullptr, "countdownValue");
+    m_countdownValue = plainLabel(monospacedFont(32, QFont::Bold), nullptr, "countdownValue");
     row->addWidget(makeColumn(tr("DANS"), m_countdownValue, m_captions, m_nextShowBlock), 0, Qt::AlignVCenter);
     row->addStretch(1);
     block->addLayout(row);
     m_lower->addWidget(m_nextShowBlock);
 
     // No show left to announce.
-    m_noShowMessage = makeLabel(systemFont(17, QFont::Medium), m_lower, "noShowMessage");
+    m_noShowMessage = plainLabel(systemFont(17, QFont::Medium), m_lower, "noShowMessage");
     m_noShowMessage->setText(tr("AUCUN SHOW À VENIR AUJOURD’HUI"));
     m_noShowMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noShowMessage->setContentsMargins(0, 4, 0, 0);
@@ -119,10 +102,10 @@ ClockCountdownView::ClockCountdownView(ShowColorsStore *colors, QWidget *parent)
     noPlanning->setContentsMargins(0, 4, 0, 0);
     noPlanning->setSpacing(3);
     noPlanning->setAlignment(Qt::AlignTop);
-    m_noPlanningTitle = makeLabel(systemFont(17, QFont::DemiBold), m_noPlanningMessage, "noPlanningTitle");
+    m_noPlanningTitle = plainLabel(systemFont(17, QFont::DemiBold), m_noPlanningMessage, "noPlanningTitle");
     m_noPlanningTitle->setText(tr("AUCUN PLANNING POUR LE MOMENT"));
     noPlanning->addWidget(m_noPlanningTitle);
-    m_noPlanningHint = makeLabel(systemFont(13), m_noPlanningMessage, "noPlanningHint");
+    m_noPlanningHint = plainLabel(systemFont(13), m_noPlanningMessage, "noPlanningHint");
     m_noPlanningHint->setText(tr("Créez un festival puis importez ou ajoutez vos artistes"));
     noPlanning->addWidget(m_noPlanningHint);
     m_lower->addWidget(m_noPlanningMessage);

@@ -1,6 +1,7 @@
 #include "live/DepartmentNotesView.h"
 
 #include "store/FestivalStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/KVXPanel.h"
 #include "ui/TextStyles.h"
@@ -46,13 +47,6 @@ QString symbolGlyph(const QString &icon)
     if (icon == QLatin1String("sparkles"))
         return QStringLiteral("✦");
     return QStringLiteral("●");
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 } // namespace

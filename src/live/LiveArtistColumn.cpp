@@ -5,6 +5,7 @@
 #include "live/RoundedPanel.h"
 #include "live/TimeRangeRow.h"
 #include "model/ColorText.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/ShowColorsStore.h"
 #include "ui/ShrinkingLabel.h"
@@ -22,35 +23,11 @@ namespace {
 constexpr int kTitle3Size = 20;
 constexpr int kCaptionSize = 12;
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QLabel *makeLabel(const QFont &font, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    // Names, times and notes come from imported plannings: never markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 ShrinkingLabel *makeName(int size, QWidget *parent, const char *name)
 {
     auto *label = new ShrinkingLabel(systemFont(size, QFont::Black), 0.4, parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-void setShown(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
 }
 
 } // namespace
@@ -83,9 +60,9 @@ QWidget *LiveArtistColumn::makeClockPanel()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 16, 0, 16);
     layout->setSpacing(4);
-    m_clock = makeLabel(systemFont(46, QFont::Bold), panel, "liveClock");
+    m_clock = plainLabel(systemFont(46, QFont::Bold), panel, "liveClock");
     layout->addWidget(m_clock);
-    m_date = makeLabel(systemFont(15), panel, "liveDate");
+    m_date = plainLabel(systemFont(15), panel, "liveDate");
     layout->addWidget(m_date);
     return panel;
 }
@@ -97,7 +74,7 @@ QWidget *LiveArtistColumn::makeMainCard()
     auto *layout = new QVBoxLayout(m_mainCard);
     layout->setContentsMargins(42, 28, 42, 28);
     layout->setSpacing(14);
-    m_badge = makeLabel(systemFont(18, QFont::Black), m_mainCard, "liveBadge");
+    m_badge = plainLabel(systemFont(18, QFont::Black), m_mainCard, "liveBadge");
     layout->addWidget(m_badge);
     m_name = makeName(64, m_mainCard, "liveArtistName");
     layout->addWidget(m_name);
@@ -117,7 +94,7 @@ QWidget *LiveArtistColumn::makeMainCard()
     dividerHolder->setContentsMargins(0, 2, 0, 2);
     dividerHolder->addWidget(m_divider);
     following->addLayout(dividerHolder);
-    m_followingCaption = makeLabel(systemFont(13, QFont::Bold), m_following, "liveFollowingCaption");
+    m_followingCaption = plainLabel(systemFont(13, QFont::Bold), m_following, "liveFollowingCaption");
     m_followingCaption->setText(tr("PROCHAIN ARTISTE"));
     following->addWidget(m_followingCaption);
     m_followingName = makeName(40, m_following, "liveFollowingName");
@@ -135,7 +112,7 @@ ShrinkingLabel *LiveArtistColumn::makeTile(const QString &title, QWidget *row, c
     auto *layout = new QVBoxLayout(tile);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(7);
-    QLabel *caption = makeLabel(systemFont(kCaptionSize, QFont::Bold), tile, "liveTileTitle");
+    QLabel *caption = plainLabel(systemFont(kCaptionSize, QFont::Bold), tile, "liveTileTitle");
     caption->setText(title);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_tileTitles.append(caption);
@@ -155,7 +132,7 @@ QWidget *LiveArtistColumn::makeTechnicalPanel()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(14);
-    m_technicalCaption = makeLabel(systemFont(14, QFont::Bold), panel, "liveTechnicalCaption");
+    m_technicalCaption = plainLabel(systemFont(14, QFont::Bold), panel, "liveTechnicalCaption");
     m_technicalCaption->setText(tr("INFOS TECHNIQUES VIDÉOS"));
     layout->addWidget(m_technicalCaption);
     auto *row = new QWidget(panel);
@@ -172,10 +149,10 @@ QWidget *LiveArtistColumn::makeTechnicalPanel()
 void LiveArtistColumn::setContent(const QDateTime &now, const QString &badgeText, const QColor &badgeColor,
     const Artist &displayed, const std::optional<Artist> &next)
 {
-    setShown(m_clock, ClockCountdownView::clockText(now));
-    setShown(m_date, ClockCountdownView::frenchDateText(now));
+    setLabelText(m_clock, ClockCountdownView::clockText(now));
+    setLabelText(m_date, ClockCountdownView::frenchDateText(now));
 
-    setShown(m_badge, badgeText);
+    setLabelText(m_badge, badgeText);
     if (badgeColor != m_badgeColor) {
         m_badgeColor = badgeColor;
         applyColors();

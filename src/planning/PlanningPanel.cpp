@@ -8,6 +8,7 @@
 #include "planning/PlanningTable.h"
 #include "planning/PlanningToolbar.h"
 #include "store/FestivalStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/SelectedArtistBinding.h"
 #include "ui/ShowColorsStore.h"
 #include "ui/TextStyles.h"
@@ -31,13 +32,6 @@
 namespace scenovo {
 
 namespace {
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
 
 // Where a key edits text, the panel's keys must not act.
 bool isTextInput(const QWidget *widget)

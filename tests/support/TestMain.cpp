@@ -9,6 +9,24 @@
 #include <cstdlib>
 #include <memory>
 
+// The sanitizer runtimes ask for these before main, so they hold for a test
+// program run by hand as well as under CTest. Unused without sanitizers.
+extern "C" {
+__attribute__((visibility("default"), used)) const char *__asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=0";
+}
+__attribute__((visibility("default"), used)) const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+// Allocations that live for the whole process inside system libraries.
+__attribute__((visibility("default"), used)) const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+}
+
 int main(int argc, char **argv)
 {
     // Nothing may reach the real home folder: point HOME and the XDG folders at
