@@ -1,27 +1,35 @@
-// Per-frame cost of the NDI window capture (render, fit, send into the
-// stand-in runtime) beside a plain copy of one frame, and the frame interval
-// the timer holds over five seconds.
+// The NDI output as users run it: the LIVE window with a festival of 600
+// artists on air (clock set to a show), both logos, the header's indicators,
+// sent by the application's own manager and engine.
+//  1. The cost of one frame (render, fit, send into the stand-in runtime), wall
+//     and CPU over every thread of the process, beside a window that paints
+//     one colour (the engine's own cost) and a memcpy of one frame; batches of
+//     each taken in turn.
+//  2. Five seconds of timed output at each rate: the intervals the runtime saw
+//     and the process's CPU per second, over every thread.
 
+#include "BenchLiveWindow.h"
 #include "StandinControl.h"
 
+#include "live/BroadcastView.h"
+#include "ndi/NDIManager.h"
 #include "ndi/NDIRuntime.h"
 #include "ndi/NDISDKEngine.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
-
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,49 +41,42 @@ using namespace scenovo;
 
 const StandinControl *standin = nullptr;
 
-// A window as busy as the LIVE window: a gradient background, a large clock,
-// the artist on stage and the next one, and a grid of technical details.
-class BusyWindow : public QWidget
+std::int64_t nowNs()
 {
-public:
-    explicit BusyWindow(QSize size)
-    {
-        setWindowTitle(QStringLiteral("LIVE — ON AIR"));
-        auto *grid = new QGridLayout(this);
-        const auto addLabel = [grid](const QString &text, int pointSize, bool bold, int row, int column, int span) {
-            auto *label = new QLabel(text);
-            QFont font = label->font();
-            font.setPointSize(pointSize);
-            font.setBold(bold);
-            label->setFont(font);
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor(240, 240, 240));
-            label->setPalette(palette);
-            grid->addWidget(label, row, column, 1, span);
-        };
-        addLabel(QStringLiteral("21:47:12"), 96, true, 0, 0, 4);
-        addLabel(QStringLiteral("SUR SCÈNE · Les Nuits Électriques"), 40, true, 1, 0, 4);
-        addLabel(QStringLiteral("Fin dans 00:12:48"), 32, false, 2, 0, 4);
-        addLabel(QStringLiteral("ENSUITE · Orchestre du Quai — 22:15"), 28, false, 3, 0, 4);
-        for (int i = 0; i < 24; ++i)
-            addLabel(QStringLiteral("Entrée %1 · SDI %2 · 1080p50").arg(i + 1).arg(i % 4 + 1), 14, i % 3 == 0,
-                4 + i / 4, i % 4, 1);
-        resize(size);
-        show();
-    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, width(), height());
-        gradient.setColorAt(0, QColor(20, 24, 60));
-        gradient.setColorAt(1, QColor(120, 20, 40));
-        painter.fillRect(rect(), gradient);
-    }
-};
+// CPU of the whole process, every thread, in milliseconds.
+double processCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
-// A window that paints one solid colour: what is left is the engine's own cost.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double minimum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A window that paints one colour: what is left is the engine's own cost.
 class PlainWindow : public QWidget
 {
 public:
@@ -91,149 +92,151 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(20, 24, 60)); }
 };
 
-NDIConfiguration configurationFor(NDIResolution resolution, NDIFrameRate rate)
-{
-    NDIConfiguration configuration;
-    configuration.resolution = resolution;
-    configuration.frameRate = rate;
-    return configuration;
-}
+enum class Shown { live, plain };
 
-template<typename Window> void sendWindowFrame(benchmark::State &state, QSize window, NDIResolution resolution)
+// The manager sending one window, shown for as long as it lives.
+struct Output
+{
+    Output(Settings &settings, Shown shown, QSize window, NDIResolution resolution, NDIFrameRate rate)
+        : manager(std::make_unique<NDISDKEngine>(), settings)
+    {
+        NDIConfiguration configuration = manager.configuration();
+        configuration.source = NDISource::live;
+        configuration.resolution = resolution;
+        configuration.frameRate = rate;
+        manager.setConfiguration(configuration);
+        if (shown == Shown::live)
+            live = std::make_unique<bench::OnAirLiveWindow>(window, settings, &manager, nullptr);
+        else
+            plain = std::make_unique<PlainWindow>(window);
+        QCoreApplication::processEvents();
+        manager.startNDI();
+    }
+
+    ~Output() { manager.stopNDI(); }
+
+    bool running() const { return manager.status().kind == NDIManager::Status::Kind::running; }
+    NDISDKEngine *engine() const { return static_cast<NDISDKEngine *>(manager.engine()); }
+
+    NDIManager manager;
+    std::unique_ptr<bench::OnAirLiveWindow> live;
+    std::unique_ptr<PlainWindow> plain;
+};
+
+struct FrameCost
+{
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+};
+
+// One batch of frames sent back to back, each timed, wall and process CPU.
+void sendBatch(Settings &settings, Shown shown, QSize window, NDIResolution resolution, FrameCost &cost)
 {
     standin->reset();
-    Window shown(window);
-    NDISDKEngine engine;
-    if (engine.startSender(configurationFor(resolution, NDIFrameRate::fps60))) {
-        state.SkipWithError("the engine did not start");
+    Output output(settings, shown, window, resolution, NDIFrameRate::fps60);
+    if (!output.running()) {
+        std::printf("  the output did not start: %s\n", qPrintable(output.manager.statusText()));
         return;
     }
-    for (auto _ : state) {
-        if (engine.sendWindowFrame())
-            state.SkipWithError("a frame failed");
+    if (output.live && !output.live->isOnAir())
+        std::printf("  the LIVE window is not on air\n");
+    constexpr int kFrames = 12;
+    for (int i = 0; i < kFrames; ++i) {
+        const double cpu = processCpuMs();
+        const std::int64_t start = nowNs();
+        if (output.engine()->sendWindowFrame())
+            std::printf("  a frame failed\n");
+        cost.wallMs.push_back((nowNs() - start) / 1e6);
+        cost.cpuMs.push_back(processCpuMs() - cpu);
+        // The window's own life between frames: its clock, its repaints.
+        QCoreApplication::processEvents();
     }
-    engine.stopSender();
-    const QSize frame = frameSize(resolution);
-    state.SetBytesProcessed(state.iterations() * frame.width() * frame.height() * 4);
-    standin->reset();
 }
 
-void BM_SendWindowFrame_PlainWindow_HD(benchmark::State &state)
+void memcpyBatch(QSize frame, FrameCost &cost)
 {
-    sendWindowFrame<PlainWindow>(state, QSize(1920, 1080), NDIResolution::hd);
-}
-
-void BM_SendWindowFrame_PlainWindow_UHD(benchmark::State &state)
-{
-    sendWindowFrame<PlainWindow>(state, QSize(3840, 2160), NDIResolution::uhd);
-}
-
-void BM_SendWindowFrame_1080pWindow_HD(benchmark::State &state)
-{
-    sendWindowFrame<BusyWindow>(state, QSize(1920, 1080), NDIResolution::hd);
-}
-
-void BM_SendWindowFrame_1440x900Window_HD(benchmark::State &state)
-{
-    sendWindowFrame<BusyWindow>(state, QSize(1440, 900), NDIResolution::hd);
-}
-
-void BM_SendWindowFrame_2160pWindow_UHD(benchmark::State &state)
-{
-    sendWindowFrame<BusyWindow>(state, QSize(3840, 2160), NDIResolution::uhd);
-}
-
-void BM_MemcpyOneFrame(benchmark::State &state)
-{
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * 4;
+    const std::size_t bytes = std::size_t(frame.width()) * frame.height() * 4;
     std::vector<std::uint8_t> from(bytes, 7), to(bytes, 0);
-    for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    for (int i = 0; i < 12; ++i) {
+        const double cpu = processCpuMs();
+        const std::int64_t start = nowNs();
         std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
+        asm volatile("" : : "r"(to.data()) : "memory");
+        cost.wallMs.push_back((nowNs() - start) / 1e6);
+        cost.cpuMs.push_back(processCpuMs() - cpu);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
-// Five seconds of timed output: the interval between frames as the runtime saw them.
-template<typename Window>
-void frameInterval(benchmark::State &state, NDIResolution resolution, NDIFrameRate rate, QSize window)
+void printCost(const char *name, const FrameCost &cost, double floorMs)
 {
-    for (auto _ : state) {
-        standin->reset();
-        Window shown(window);
-        NDISDKEngine engine;
-        if (engine.startSender(configurationFor(resolution, rate))) {
-            state.SkipWithError("the engine did not start");
-            return;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(5000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        engine.stopSender();
+    const double wall = median(cost.wallMs);
+    std::printf("  %-40s wall median %7.2f ms (min %7.2f)  CPU median %7.2f ms", name, wall, minimum(cost.wallMs),
+        median(cost.cpuMs));
+    if (floorMs > 0)
+        std::printf("  = %5.1fx memcpy", wall / floorMs);
+    std::printf("\n");
+}
 
-        const int frames = standin->frameCount();
-        // The first frame goes out at start, before the timer's rhythm begins.
-        std::vector<double> intervalsMs;
-        StandinFrame previous {}, current {};
-        for (int i = 2; i < frames; ++i) {
-            standin->frame(i - 1, &previous);
-            standin->frame(i, &current);
-            intervalsMs.push_back((current.sentAtNs - previous.sentAtNs) / 1e6);
-        }
-        if (intervalsMs.empty()) {
-            state.SkipWithError("no timed frame");
-            return;
-        }
-        double sum = 0, worst = 0;
-        for (double interval : intervalsMs) {
-            sum += interval;
-            worst = std::max(worst, interval);
-        }
-        const double mean = sum / intervalsMs.size();
-        const double target = framePeriodNs(rate) / 1e6;
-        state.counters["frames"] = frames;
-        state.counters["target_ms"] = target;
-        state.counters["mean_ms"] = mean;
-        state.counters["worst_ms"] = worst;
-        state.counters["mean_error_pct"] = (mean - target) / target * 100.0;
-        state.counters["achieved_fps"] = 1000.0 / mean;
+void frameCosts(Settings &settings, QSize window, NDIResolution resolution, const char *label)
+{
+    FrameCost live, plain, copy;
+    // Batches in turn, three rounds, so a change in the machine's load falls on all three.
+    for (int round = 0; round < 3; ++round) {
+        sendBatch(settings, Shown::live, window, resolution, live);
+        sendBatch(settings, Shown::plain, window, resolution, plain);
+        memcpyBatch(frameSize(resolution), copy);
     }
+    const double floor = median(copy.wallMs);
+    std::printf(" %s\n", label);
+    printCost("LIVE window, on air", live, floor);
+    printCost("one-colour window (the engine alone)", plain, floor);
+    printCost("memcpy of one frame", copy, 0);
+}
+
+// Five seconds of the manager's own timed output.
+void timedOutput(Settings &settings, Shown shown, QSize window, NDIResolution resolution, NDIFrameRate rate)
+{
     standin->reset();
-}
+    Output output(settings, shown, window, resolution, rate);
+    if (!output.running()) {
+        std::printf("  the output did not start: %s\n", qPrintable(output.manager.statusText()));
+        return;
+    }
+    const double cpuBefore = processCpuMs();
+    const std::int64_t start = nowNs();
+    runFor(5000);
+    const double wallS = (nowNs() - start) / 1e9;
+    const double cpu = processCpuMs() - cpuBefore;
+    const bool onAir = !output.live || output.live->isOnAir();
+    output.manager.stopNDI();
 
-void BM_FrameInterval_PlainWindow_HD_60fps(benchmark::State &state)
-{
-    frameInterval<PlainWindow>(state, NDIResolution::hd, NDIFrameRate::fps60, QSize(1920, 1080));
-}
-
-void BM_FrameInterval_HD_60fps(benchmark::State &state)
-{
-    frameInterval<BusyWindow>(state, NDIResolution::hd, NDIFrameRate::fps60, QSize(1920, 1080));
-}
-
-void BM_FrameInterval_HD_50fps(benchmark::State &state)
-{
-    frameInterval<BusyWindow>(state, NDIResolution::hd, NDIFrameRate::fps50, QSize(1920, 1080));
-}
-
-void BM_FrameInterval_UHD_30fps(benchmark::State &state)
-{
-    frameInterval<BusyWindow>(state, NDIResolution::uhd, NDIFrameRate::fps30, QSize(3840, 2160));
+    // The first frame goes out at start, before the timer's rhythm begins.
+    std::vector<double> intervals;
+    StandinFrame previous {}, current {};
+    for (int i = 2; i < standin->frameCount(); ++i) {
+        standin->frame(i - 1, &previous);
+        standin->frame(i, &current);
+        intervals.push_back((current.sentAtNs - previous.sentAtNs) / 1e6);
+    }
+    const double target = framePeriodNs(rate) / 1e6;
+    double sum = 0, worst = 0;
+    int within = 0;
+    for (double interval : intervals) {
+        sum += interval;
+        worst = std::max(worst, interval);
+        within += std::abs(interval - target) <= target * 0.01 ? 1 : 0;
+    }
+    const double mean = intervals.empty() ? 0 : sum / intervals.size();
+    std::printf("  %-6s %4d x %-4d -> %s @ %2d fps: frames %3d  mean %6.2f ms (target %5.2f)  worst %6.2f"
+                "  within 1%%: %3.0f%%  achieved %5.1f fps  CPU %4.0f ms/s (all threads)%s\n",
+        shown == Shown::live ? "LIVE" : "plain", window.width(), window.height(),
+        resolution == NDIResolution::hd ? "HD " : "UHD", rawValue(rate), standin->frameCount(), mean, target, worst,
+        intervals.empty() ? 0.0 : 100.0 * within / intervals.size(), mean > 0 ? 1000.0 / mean : 0.0, cpu / wallS,
+        onAir ? "" : "  (LIVE window NOT on air)");
 }
 
 } // namespace
-
-BENCHMARK(BM_SendWindowFrame_PlainWindow_HD)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendWindowFrame_PlainWindow_UHD)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendWindowFrame_1080pWindow_HD)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendWindowFrame_1440x900Window_HD)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendWindowFrame_2160pWindow_UHD)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyOneFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameInterval_PlainWindow_HD_60fps)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameInterval_HD_60fps)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameInterval_HD_50fps)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameInterval_UHD_30fps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -241,21 +244,46 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet(ndiLibraryEnvironmentVariable))
         qputenv(ndiLibraryEnvironmentVariable, SCENOVO_NDI_STANDIN_PATH);
+    // The output's settings go to settings of this run only.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     if (!loadNDIRuntime()) {
-        fprintf(stderr, "no NDI runtime at %s\n", qgetenv(ndiLibraryEnvironmentVariable).constData());
+        std::fprintf(stderr, "no NDI runtime at %s\n", qgetenv(ndiLibraryEnvironmentVariable).constData());
         return 1;
     }
     void *handle = dlopen(QFile::encodeName(ndiRuntimePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
     using ControlFn = const StandinControl *(*)();
     auto control = handle ? reinterpret_cast<ControlFn>(dlsym(handle, "scenovo_standin_control")) : nullptr;
     if (!control) {
-        fprintf(stderr, "the loaded runtime is not the stand-in\n");
+        std::fprintf(stderr, "the loaded runtime is not the stand-in\n");
         return 1;
     }
     standin = control();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Settings settings;
+    // A section number as the only argument runs that section alone.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("NDI output of the LIVE window (600 artists on air, both logos); load %.1f %.1f %.1f\n\n", load[0],
+        load[1], load[2]);
+
+    if (only.isEmpty() || only == "1") {
+        std::printf("1. One frame, sent back to back (3 rounds of 12 frames each, in turn)\n");
+        frameCosts(settings, QSize(1920, 1080), NDIResolution::hd, "1920 x 1080 window -> HD frame");
+        frameCosts(settings, QSize(1440, 900), NDIResolution::hd, "1440 x 900 window -> HD frame");
+        frameCosts(settings, QSize(3840, 2160), NDIResolution::uhd, "3840 x 2160 window -> UHD frame");
+    }
+    if (only.isEmpty() || only == "2") {
+        std::printf("\n2. Five seconds of timed output, in turn\n");
+        timedOutput(settings, Shown::plain, QSize(1920, 1080), NDIResolution::hd, NDIFrameRate::fps60);
+        timedOutput(settings, Shown::live, QSize(1920, 1080), NDIResolution::hd, NDIFrameRate::fps60);
+        timedOutput(settings, Shown::live, QSize(1920, 1080), NDIResolution::hd, NDIFrameRate::fps50);
+        timedOutput(settings, Shown::plain, QSize(3840, 2160), NDIResolution::uhd, NDIFrameRate::fps30);
+        timedOutput(settings, Shown::live, QSize(3840, 2160), NDIResolution::uhd, NDIFrameRate::fps30);
+    }
+    getloadavg(load, 3);
+    std::printf("\nload at the end %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+    standin->reset();
     return 0;
 }

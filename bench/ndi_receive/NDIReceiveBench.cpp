@@ -1,11 +1,22 @@
-// The NDI input under load: the cost of taking the newest frame beside a plain
-// copy of one frame, the time from a frame's sending to the return monitor's
-// paint in a LIVE window, the copies on the way, and the NDI output's frame
-// intervals while a source search waits.
+// The NDI input as the LIVE window meets it, a festival of 600 artists on air
+// (clock set to a show), both logos, the return monitor shown:
+//  1. one poll taking the newest frame, beside a memcpy of that frame, pair by
+//     pair, at 1080p and 2160p BGRA;
+//  2. a source sending 1080p60 and 2160p30 into the window: frames captured,
+//     given back, converted and painted, the copies on the way, the time from
+//     a frame's sending to the end of the monitor's paint, the process's CPU
+//     over every thread;
+//  3. the NDI output sending that window at 50 fps while a source search waits
+//     a whole second: with no search (the floor), with the receiver's search,
+//     and with the same wait on the main thread, interleaved.
 
+#include "BenchLiveWindow.h"
 #include "StandinControl.h"
 
+#include "live/BroadcastView.h"
+#include "live/SecondTicker.h"
 #include "ndi/NDIBridge.h"
+#include "ndi/NDIManager.h"
 #include "ndi/NDIReceiver.h"
 #include "ndi/NDIReturnMonitor.h"
 #include "ndi/NDIRuntime.h"
@@ -13,22 +24,19 @@
 #include "platform/Settings.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
-
-#include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,6 +55,51 @@ std::int64_t nowNs()
         .count();
 }
 
+// CPU of the whole process, every thread, in milliseconds.
+double processCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double minimum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double mean(const std::vector<double> &values)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0 : sum / values.size();
+}
+
+double percentile(std::vector<double> values, int p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * p / 100)];
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 StandinVideoFormat bgra(int width, int height)
 {
     StandinVideoFormat format {};
@@ -62,23 +115,6 @@ StandinVideoFormat bgra(int width, int height)
     return format;
 }
 
-// A LIVE window as the output and the monitor find it: titled, dark, shown.
-class LiveWindow : public QWidget
-{
-public:
-    explicit LiveWindow(QSize size)
-    {
-        setWindowTitle(QStringLiteral("LIVE — ON AIR"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(size);
-        show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(20, 24, 60)); }
-};
-
-// A receiver connected to the stand-in's test source.
 bool connectReceiver(NDIReceiver &receiver)
 {
     standin->addSource(sourceName, "10.0.0.9:5961");
@@ -89,252 +125,256 @@ bool connectReceiver(NDIReceiver &receiver)
     return receiver.isConnected();
 }
 
-double memcpyMs(std::size_t bytes)
+NDIReturnMonitor *monitorOf(const bench::OnAirLiveWindow &live)
 {
-    std::vector<std::uint8_t> from(bytes, 7), to(bytes, 0);
-    std::memcpy(to.data(), from.data(), bytes);
-    constexpr int kRounds = 20;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < kRounds; ++i) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return clock.nsecsElapsed() / 1e6 / kRounds;
+    return qobject_cast<NDIReturnMonitor *>(live.view()->returnMonitor());
 }
 
-void BM_MemcpyOneFrame(benchmark::State &state)
+// 1. One poll with one frame waiting, and a memcpy of the same bytes into a
+// buffer already in use (the floor), taken in turn.
+void pollBesideMemcpy(Settings &settings, int width, int height)
 {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * 4;
-    std::vector<std::uint8_t> from(bytes, 7), to(bytes, 0);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
-}
-
-// One tick with one frame waiting: capture, convert into a new image, give back.
-void BM_CaptureNewestFrame(benchmark::State &state)
-{
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
     standin->reset();
     NDIReceiver receiver;
+    bench::OnAirLiveWindow live(QSize(1920, 1080), settings, nullptr, &receiver);
     if (!connectReceiver(receiver)) {
-        state.SkipWithError("no connection");
+        std::printf("  no connection\n");
         return;
     }
+    const std::size_t bytes = std::size_t(width) * height * 4;
+    std::vector<std::uint8_t> from(bytes, 7), to(bytes, 0);
+    std::memcpy(to.data(), from.data(), bytes);
     const StandinVideoFormat format = bgra(width, height);
-    std::int64_t tickNs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    int conversions = 0;
+    QObject::connect(&receiver, &NDIReceiver::currentFrameChanged, [&] { ++conversions; });
+
+    constexpr int kRounds = 60;
+    std::vector<double> pollMs, copyMs;
+    const double cpuBefore = processCpuMs();
+    for (int round = 0; round < kRounds; ++round) {
         standin->sendFrame(sourceName, &format);
-        state.ResumeTiming();
-        const std::int64_t start = nowNs();
+        std::int64_t start = nowNs();
         receiver.captureReceivedFrame();
-        tickNs += nowNs() - start;
-        benchmark::DoNotOptimize(receiver.currentFrame().constBits());
+        pollMs.push_back((nowNs() - start) / 1e6);
+        // The monitor paints the frame as the window would, outside the timing.
+        QCoreApplication::processEvents();
+
+        start = nowNs();
+        std::memcpy(to.data(), from.data(), bytes);
+        asm volatile("" : : "r"(to.data()) : "memory");
+        copyMs.push_back((nowNs() - start) / 1e6);
     }
-    const double tickMs = tickNs / 1e6 / std::max<std::int64_t>(1, state.iterations());
-    const double copyMs = memcpyMs(static_cast<std::size_t>(width) * height * 4);
-    state.counters["tick_ms"] = tickMs;
-    state.counters["memcpy_ms"] = copyMs;
-    state.counters["vs_memcpy"] = tickMs / copyMs;
-    state.SetBytesProcessed(state.iterations() * std::int64_t(width) * height * 4);
+    const double cpu = processCpuMs() - cpuBefore;
+    const bool sameImage = monitorOf(live)->shownFrame().cacheKey() == receiver.currentFrame().cacheKey();
+    std::printf("  %4d x %-4d  poll median %6.3f ms (min %6.3f)   memcpy median %6.3f ms (min %6.3f)   ratio %.2fx"
+                "   conversions/frame %.2f, monitor shows the receiver's own image: %s, held %d, process CPU %.0f ms"
+                " for %d rounds with paints\n",
+        width, height, median(pollMs), minimum(pollMs), median(copyMs), minimum(copyMs),
+        median(pollMs) / median(copyMs), double(conversions) / kRounds, sameImage ? "yes" : "NO", standin->heldFrames(),
+        cpu, kRounds);
     receiver.disconnectReceiver(false);
-    standin->reset();
 }
 
-// Counts the monitor's paints and when each began.
+// Times the monitor's paints from outside: each paint is run here, so its end
+// is known; a frame counts once, at the end of its first paint.
 class PaintProbe : public QObject
 {
 public:
-    PaintProbe(const NDIReturnMonitor &monitor, const NDIReceiver &receiver)
+    explicit PaintProbe(NDIReturnMonitor &monitor)
         : m_monitor(monitor)
-        , m_receiver(receiver)
-    { }
+    {
+        monitor.installEventFilter(this);
+    }
 
-    std::vector<double> latenciesMs;
-    QSet<qint64> paintedFrames;
+    std::vector<double> latencyMs;
+    std::vector<double> paintMs;
     int paints = 0;
-    int foreignPaints = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &m_monitor && event->type() == QEvent::Paint) {
-            ++paints;
-            latenciesMs.push_back((nowNs() - standin->lastCapturedSentAtNs()) / 1e6);
-            paintedFrames.insert(m_monitor.shownFrame().cacheKey());
-            // A paint of anything but the receiver's own image means a copy on the way.
-            if (m_monitor.shownFrame().cacheKey() != m_receiver.currentFrame().cacheKey())
-                ++foreignPaints;
+        if (watched != &m_monitor || event->type() != QEvent::Paint || m_inside)
+            return false;
+        const qint64 key = m_monitor.shownFrame().cacheKey();
+        const std::int64_t sentAt = standin->lastCapturedSentAtNs();
+        m_inside = true;
+        const std::int64_t start = nowNs();
+        static_cast<QObject &>(m_monitor).event(event);
+        const std::int64_t end = nowNs();
+        m_inside = false;
+        ++paints;
+        if (m_monitor.isPictureShown() && !m_seen.contains(key)) {
+            m_seen.insert(key);
+            latencyMs.push_back((end - sentAt) / 1e6);
+            paintMs.push_back((end - start) / 1e6);
         }
-        return false;
+        return true;
     }
 
 private:
-    const NDIReturnMonitor &m_monitor;
-    const NDIReceiver &m_receiver;
+    NDIReturnMonitor &m_monitor;
+    QSet<qint64> m_seen;
+    bool m_inside = false;
 };
 
-// Three seconds of a source at its rate into a LIVE window showing the monitor.
-void sendToPaint(benchmark::State &state, int width, int height, int rate)
+// 2. A source at its rate into the LIVE window, five seconds, through the
+// receiver's own poll timer.
+void sendToPaint(Settings &settings, int width, int height, int rate)
 {
-    for (auto _ : state) {
-        standin->reset();
-        Settings settings;
-        LiveWindow live(QSize(1440, 900));
-        NDIReceiver receiver;
-        NDIReturnMonitor monitor(&receiver, &settings, &live);
-        int conversions = 0;
-        QObject::connect(&receiver, &NDIReceiver::currentFrameChanged, [&] { ++conversions; });
-        PaintProbe probe(monitor, receiver);
-        monitor.installEventFilter(&probe);
-        if (!connectReceiver(receiver)) {
-            state.SkipWithError("no connection");
-            return;
-        }
-        const StandinVideoFormat format = bgra(width, height);
-        standin->startFrames(sourceName, &format, rate, 1);
-        QEventLoop loop;
-        QTimer::singleShot(3000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        standin->stopFrames(sourceName);
-        receiver.disconnectReceiver(false);
-
-        std::vector<double> latencies = probe.latenciesMs;
-        if (latencies.empty()) {
-            state.SkipWithError("the monitor never painted");
-            return;
-        }
-        std::sort(latencies.begin(), latencies.end());
-        double sum = 0;
-        for (double latency : latencies)
-            sum += latency;
-        const double periodMs = 1000.0 / rate;
-        state.counters["captured"] = standin->capturedFrames();
-        state.counters["converted"] = conversions;
-        state.counters["painted_frames"] = probe.paintedFrames.size();
-        // One copy per shown frame is the conversion; this many more were made for the paint.
-        state.counters["extra_copies"] = probe.foreignPaints;
-        state.counters["latency_mean_ms"] = sum / latencies.size();
-        state.counters["latency_p95_ms"] = latencies[latencies.size() * 95 / 100];
-        state.counters["latency_max_ms"] = latencies.back();
-        state.counters["aim_mean_ms"] = NDIReceiver::kPollInterval.count() + periodMs;
-        state.counters["held_after"] = standin->heldFrames();
-    }
     standin->reset();
-}
-
-void BM_SendToPaint_1080p60(benchmark::State &state)
-{
-    sendToPaint(state, 1920, 1080, 60);
-}
-
-void BM_SendToPaint_2160p30(benchmark::State &state)
-{
-    sendToPaint(state, 3840, 2160, 30);
-}
-
-// The output sending at 50 fps while a search waits a whole second, on the
-// receiver's worker or, for comparison, on the main thread.
-void outputDuringSearch(benchmark::State &state, bool onMainThread)
-{
-    for (auto _ : state) {
-        standin->reset();
-        standin->setSearchDelayMs(1000);
-        LiveWindow live(QSize(1920, 1080));
-        NDISDKEngine engine;
-        NDIConfiguration configuration;
-        configuration.frameRate = NDIFrameRate::fps50;
-        if (engine.startSender(configuration)) {
-            state.SkipWithError("the engine did not start");
-            return;
-        }
-        NDIReceiver receiver;
-        void *finder = nullptr;
-        std::int64_t searchStartNs = 0;
-        std::int64_t searchEndNs = 0;
-        QTimer::singleShot(500, [&] {
-            searchStartNs = nowNs();
-            if (onMainThread) {
-                ndi_bridge_initialize();
-                finder = ndi_bridge_find_create();
-                ndi_bridge_find_sources(finder);
-                searchEndNs = nowNs();
-            } else {
-                receiver.refreshSources();
-            }
-        });
-        QObject::connect(&receiver, &NDIReceiver::isSearchingChanged, [&] {
-            if (!receiver.isSearching())
-                searchEndNs = nowNs();
-        });
-        QEventLoop loop;
-        QTimer::singleShot(2500, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        engine.stopSender();
-        if (finder) {
-            ndi_bridge_find_destroy(finder);
-            ndi_bridge_destroy();
-        }
-        receiver.disconnectReceiver(false);
-
-        const double targetMs = framePeriodNs(NDIFrameRate::fps50) / 1e6;
-        std::vector<double> intervals;
-        StandinFrame previous {}, current {};
-        for (int i = 1; i < standin->frameCount(); ++i) {
-            standin->frame(i - 1, &previous);
-            standin->frame(i, &current);
-            if (current.sentAtNs >= searchStartNs && previous.sentAtNs <= searchEndNs)
-                intervals.push_back((current.sentAtNs - previous.sentAtNs) / 1e6);
-        }
-        if (intervals.empty() || searchEndNs == 0) {
-            state.SkipWithError("no frame during the search");
-            return;
-        }
-        double sum = 0, worst = 0;
-        int within = 0;
-        for (double interval : intervals) {
-            sum += interval;
-            worst = std::max(worst, interval);
-            if (std::abs(interval - targetMs) <= targetMs * 0.01)
-                ++within;
-        }
-        const double mean = sum / intervals.size();
-        state.counters["search_ms"] = (searchEndNs - searchStartNs) / 1e6;
-        state.counters["frames_during"] = static_cast<double>(intervals.size());
-        state.counters["target_ms"] = targetMs;
-        state.counters["mean_ms"] = mean;
-        state.counters["mean_error_pct"] = (mean - targetMs) / targetMs * 100.0;
-        state.counters["worst_ms"] = worst;
-        state.counters["within_1pct"] = double(within) / intervals.size();
+    NDIReceiver receiver;
+    bench::OnAirLiveWindow live(QSize(1920, 1080), settings, nullptr, &receiver);
+    NDIReturnMonitor *monitor = monitorOf(live);
+    if (!connectReceiver(receiver) || !monitor) {
+        std::printf("  no connection\n");
+        return;
     }
+    int conversions = 0;
+    int foreign = 0;
+    QObject::connect(&receiver, &NDIReceiver::currentFrameChanged, [&] {
+        ++conversions;
+        // The monitor keeps the receiver's image as it is: another key is a copy.
+        QTimer::singleShot(0, monitor, [&, monitor] {
+            if (!receiver.currentFrame().isNull()
+                && monitor->shownFrame().cacheKey() != receiver.currentFrame().cacheKey())
+                ++foreign;
+        });
+    });
+    PaintProbe probe(*monitor);
+    const StandinVideoFormat format = bgra(width, height);
+    constexpr int kSeconds = 5;
+    const double cpuBefore = processCpuMs();
+    const std::int64_t start = nowNs();
+    standin->startFrames(sourceName, &format, rate, 1);
+    runFor(kSeconds * 1000);
+    standin->stopFrames(sourceName);
+    const double wallMs = (nowNs() - start) / 1e6;
+    const double cpu = processCpuMs() - cpuBefore;
+    receiver.disconnectReceiver(false);
+
+    const int sent = static_cast<int>(std::lround(wallMs / 1000.0 * rate));
+    const double periodMs = 1000.0 / rate;
+    const double aim = double(NDIReceiver::kPollInterval.count()) + periodMs;
+    std::printf("  %4d x %-4d @ %d fps, %d s, window on air: %s\n", width, height, rate, kSeconds,
+        live.isOnAir() ? "yes" : "NO");
+    std::printf("    frames sent ~%d, captured %d, given back %d, held after %d, converted %d, painted %zu"
+                " (paints in all %d)\n",
+        sent, standin->capturedFrames(), standin->freedFrames(), standin->heldFrames(), conversions,
+        probe.latencyMs.size(), probe.paints);
+    std::printf("    pixel copies per shown frame: %.2f (the conversion) + %d made for the paint\n",
+        probe.latencyMs.empty() ? 0.0 : double(conversions) / probe.latencyMs.size(), foreign);
+    std::printf("    send to end of paint: mean %.1f ms, p95 %.1f, max %.1f   (aim: mean <= poll %lld + frame %.1f = "
+                "%.1f ms)\n",
+        mean(probe.latencyMs), percentile(probe.latencyMs, 95), percentile(probe.latencyMs, 100),
+        static_cast<long long>(NDIReceiver::kPollInterval.count()), periodMs, aim);
+    std::printf("    monitor paint: median %.2f ms per shown frame; process CPU %.0f ms/s over every thread\n",
+        median(probe.paintMs), cpu / (wallMs / 1000.0));
+}
+
+enum class SearchKind { none, worker, mainThread };
+
+const char *searchName(SearchKind kind)
+{
+    switch (kind) {
+    case SearchKind::none:
+        return "no search (floor)";
+    case SearchKind::worker:
+        return "receiver's search";
+    case SearchKind::mainThread:
+        return "same wait, main thread";
+    }
+    return "";
+}
+
+struct OutputRun
+{
+    double searchMs = 0;
+    int frames = 0;
+    double meanMs = 0;
+    double worstMs = 0;
+    double withinShare = 0;
+    int liveTicks = 0;
+};
+
+// 3. The output sends the LIVE window at 50 fps; 500 ms in, a search waits
+// one second. The intervals are those of the frames sent during that second.
+OutputRun outputDuringSearch(Settings &settings, SearchKind kind)
+{
     standin->reset();
-}
+    standin->setSearchDelayMs(1000);
+    standin->addSource(sourceName, "10.0.0.9:5961");
+    auto manager = std::make_unique<NDIManager>(std::make_unique<NDISDKEngine>(), settings);
+    NDIConfiguration configuration = manager->configuration();
+    configuration.frameRate = NDIFrameRate::fps50;
+    configuration.resolution = NDIResolution::hd;
+    configuration.source = NDISource::live;
+    manager->setConfiguration(configuration);
+    NDIReceiver receiver;
+    OutputRun run;
+    bench::OnAirLiveWindow live(QSize(1920, 1080), settings, manager.get(), &receiver);
+    manager->startNDI();
+    if (manager->status().kind != NDIManager::Status::Kind::running) {
+        std::printf("  the output did not start: %s\n", qPrintable(manager->statusText()));
+        return run;
+    }
+    std::vector<std::int64_t> ticks;
+    QObject::connect(live.view()->ticker(), &SecondTicker::tick, [&] { ticks.push_back(nowNs()); });
 
-void BM_OutputDuringSearch_Worker(benchmark::State &state)
-{
-    outputDuringSearch(state, false);
-}
+    void *finder = nullptr;
+    std::int64_t searchStart = 0;
+    std::int64_t searchEnd = 0;
+    QTimer::singleShot(500, [&] {
+        searchStart = nowNs();
+        switch (kind) {
+        case SearchKind::none:
+            searchEnd = searchStart + 1'000'000'000;
+            break;
+        case SearchKind::worker:
+            receiver.refreshSources();
+            break;
+        case SearchKind::mainThread:
+            ndi_bridge_initialize();
+            finder = ndi_bridge_find_create();
+            ndi_bridge_find_sources(finder);
+            searchEnd = nowNs();
+            break;
+        }
+    });
+    QObject::connect(&receiver, &NDIReceiver::isSearchingChanged, [&] {
+        if (!receiver.isSearching())
+            searchEnd = nowNs();
+    });
+    runFor(2500);
+    manager->stopNDI();
+    if (finder) {
+        ndi_bridge_find_destroy(finder);
+        ndi_bridge_destroy();
+    }
+    receiver.disconnectReceiver(false);
 
-void BM_OutputDuringSearch_MainThread(benchmark::State &state)
-{
-    outputDuringSearch(state, true);
+    const double target = framePeriodNs(NDIFrameRate::fps50) / 1e6;
+    std::vector<double> intervals;
+    StandinFrame previous {}, current {};
+    for (int i = 1; i < standin->frameCount(); ++i) {
+        standin->frame(i - 1, &previous);
+        standin->frame(i, &current);
+        if (current.sentAtNs > searchStart && previous.sentAtNs < searchEnd)
+            intervals.push_back((current.sentAtNs - previous.sentAtNs) / 1e6);
+    }
+    run.searchMs = (searchEnd - searchStart) / 1e6;
+    run.frames = static_cast<int>(intervals.size());
+    run.meanMs = mean(intervals);
+    run.worstMs = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+    int within = 0;
+    for (double interval : intervals)
+        within += std::abs(interval - target) <= target * 0.01 ? 1 : 0;
+    run.withinShare = intervals.empty() ? 0 : double(within) / intervals.size();
+    for (std::int64_t tick : ticks)
+        run.liveTicks += tick > searchStart && tick < searchEnd ? 1 : 0;
+    return run;
 }
 
 } // namespace
-
-BENCHMARK(BM_MemcpyOneFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureNewestFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendToPaint_1080p60)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendToPaint_2160p30)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OutputDuringSearch_Worker)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OutputDuringSearch_MainThread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -342,24 +382,59 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet(ndiLibraryEnvironmentVariable))
         qputenv(ndiLibraryEnvironmentVariable, SCENOVO_NDI_STANDIN_PATH);
-    // The monitor's geometry goes to settings of this run only.
+    // The monitor's geometry and the output's settings go to settings of this run only.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     if (!loadNDIRuntime()) {
-        fprintf(stderr, "no NDI runtime at %s\n", qgetenv(ndiLibraryEnvironmentVariable).constData());
+        std::fprintf(stderr, "no NDI runtime at %s\n", qgetenv(ndiLibraryEnvironmentVariable).constData());
         return 1;
     }
     void *handle = dlopen(QFile::encodeName(ndiRuntimePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
     using ControlFn = const StandinControl *(*)();
     auto control = handle ? reinterpret_cast<ControlFn>(dlsym(handle, "scenovo_standin_control")) : nullptr;
     if (!control) {
-        fprintf(stderr, "the loaded runtime is not the stand-in\n");
+        std::fprintf(stderr, "the loaded runtime is not the stand-in\n");
         return 1;
     }
     standin = control();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Settings settings;
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf(
+        "NDI input into the LIVE window (600 artists on air, both logos, monitor shown); load %.1f %.1f %.1f\n\n",
+        load[0], load[1], load[2]);
+
+    // A section number as the only argument runs that section alone.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const auto wanted = [&only](const char *section) { return only.isEmpty() || only == section; };
+    if (wanted("1")) {
+        std::printf("1. One poll with a frame waiting, beside a memcpy of that frame (60 pairs, interleaved)\n");
+        pollBesideMemcpy(settings, 1920, 1080);
+        pollBesideMemcpy(settings, 3840, 2160);
+    }
+    if (wanted("2")) {
+
+        std::printf("\n2. A source at its rate into the LIVE window\n");
+        sendToPaint(settings, 1920, 1080, 60);
+        sendToPaint(settings, 3840, 2160, 30);
+    }
+    if (wanted("3")) {
+
+        std::printf("\n3. NDI output of the LIVE window at 50 fps (target 20 ms) while a search waits 1 s\n");
+        const SearchKind kinds[] = {SearchKind::none, SearchKind::worker, SearchKind::mainThread};
+        for (int round = 1; round <= 2; ++round) {
+            for (SearchKind kind : kinds) {
+                const OutputRun run = outputDuringSearch(settings, kind);
+                std::printf("  round %d  %-24s search %6.0f ms  frames %3d  mean %6.2f ms  worst %7.2f ms"
+                            "  within 1%%: %3.0f%%  LIVE clock ticks meanwhile: %d\n",
+                    round, searchName(kind), run.searchMs, run.frames, run.meanMs, run.worstMs, run.withinShare * 100,
+                    run.liveTicks);
+            }
+        }
+    }
+    getloadavg(load, 3);
+    std::printf("\nload at the end %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+    standin->reset();
     return 0;
 }

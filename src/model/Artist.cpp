@@ -245,6 +245,28 @@ bool decode(const QJsonValue &v, QList<Artist> &out, QString &why)
 {
     return decodeList(v, out, why, artistFromJson);
 }
+
+bool readValue(JsonReader &r, ArtistStatus &out)
+{
+    QString text;
+    if (!r.readString(text))
+        return false;
+    const std::optional<ArtistStatus> status = artistStatusFromRawValue(text);
+    if (!status)
+        return r.fail();
+    out = *status;
+    return true;
+}
+
+bool readValue(JsonReader &r, VideoOutputSpec &out)
+{
+    return readObject(r, out, [](auto &&f) { return forEachSpecField(f); });
+}
+
+bool readValue(JsonReader &r, Artist &out)
+{
+    return readObject(r, out, [](auto &&f) { return forEachArtistField(f); });
+}
 } // namespace codec
 
 } // namespace scenovo

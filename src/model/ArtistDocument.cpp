@@ -6,6 +6,13 @@ namespace scenovo {
 
 namespace {
 constexpr QLatin1StringView kRecord("ArtistDocument");
+
+template<class F> bool forEachDocumentField(F &&f)
+{
+    return f("id", &ArtistDocument::id) && f("originalName", &ArtistDocument::originalName)
+        && f("storedFilename", &ArtistDocument::storedFilename) && f("kind", &ArtistDocument::kind)
+        && f("addedAt", &ArtistDocument::addedAt) && f("department", &ArtistDocument::department);
+}
 } // namespace
 
 QString artistDocumentKindRawValue(ArtistDocumentKind kind)
@@ -110,6 +117,23 @@ bool decode(const QJsonValue &v, ArtistDocumentKind &out, QString &why)
     }
     out = *kind;
     return true;
+}
+
+bool readValue(JsonReader &r, ArtistDocumentKind &out)
+{
+    QString text;
+    if (!r.readString(text))
+        return false;
+    const std::optional<ArtistDocumentKind> kind = artistDocumentKindFromRawValue(text);
+    if (!kind)
+        return r.fail();
+    out = *kind;
+    return true;
+}
+
+bool readValue(JsonReader &r, ArtistDocument &out)
+{
+    return readObject(r, out, [](auto &&f) { return forEachDocumentField(f); });
 }
 } // namespace codec
 

@@ -6,6 +6,12 @@ namespace scenovo {
 
 namespace {
 constexpr QLatin1StringView kRecord("FestivalProject");
+
+template<class F> bool forEachProjectField(F &&f)
+{
+    return f("id", &FestivalProject::id) && f("profile", &FestivalProject::profile)
+        && f("artists", &FestivalProject::artists) && f("createdAt", &FestivalProject::createdAt);
+}
 } // namespace
 
 bool operator==(const FestivalProject &a, const FestivalProject &b)
@@ -65,6 +71,37 @@ std::optional<QList<FestivalProject>> festivalProjectsFromJson(const QJsonValue 
         return std::nullopt;
     }
     return list;
+}
+
+std::optional<QList<FestivalProject>> readFestivalProjectsDirectly(QByteArrayView text)
+{
+    JsonReader reader(text);
+    QList<FestivalProject> projects;
+    const bool read = codec::readList(reader, projects, [](JsonReader &r, FestivalProject &project) {
+        return codec::readObject(r, project, [](auto &&f) { return forEachProjectField(f); });
+    });
+    if (read && reader.atEnd())
+        return projects;
+    return std::nullopt;
+}
+
+std::optional<QList<FestivalProject>> festivalProjectsFromJsonText(const QByteArray &text, QString *reason)
+{
+    if (std::optional<QList<FestivalProject>> projects = readFestivalProjectsDirectly(text))
+        return projects;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (reason)
+            *reason = QStringLiteral("projects: ") + error.errorString();
+        return std::nullopt;
+    }
+    if (!document.isArray()) {
+        if (reason)
+            *reason = QStringLiteral("projects: expected an array");
+        return std::nullopt;
+    }
+    return festivalProjectsFromJson(document.array(), reason);
 }
 
 } // namespace scenovo

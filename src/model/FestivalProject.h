@@ -37,5 +37,14 @@ std::optional<FestivalProject> festivalProjectFromJson(const QJsonValue &value, 
 // The festivals file's top level: an array of festivals; one bad entry fails the list.
 QJsonArray toJson(const QList<FestivalProject> &projects);
 std::optional<QList<FestivalProject>> festivalProjectsFromJson(const QJsonValue &value, QString *reason = nullptr);
+// The same list from the file's text: read straight into the records when
+// readFestivalProjectsDirectly takes the text, else through QJsonDocument.
+// Same result either way.
+std::optional<QList<FestivalProject>> festivalProjectsFromJsonText(const QByteArray &text, QString *reason = nullptr);
+// The list read from the text without building a document, which would hold
+// the peak of memory on a large file and most of the time. None when the text
+// is not strict JSON of that list (see platform/JsonReader.h), even where the
+// document path would take it.
+std::optional<QList<FestivalProject>> readFestivalProjectsDirectly(QByteArrayView text);
 
 } // namespace scenovo

@@ -5,6 +5,7 @@
 // per-type rules, so the four operations cannot drift apart.
 
 #include "model/ArtistDocument.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonText.h"
 #include "platform/TextCompare.h"
 #include "platform/UuidText.h"
@@ -12,7 +13,9 @@
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QList>
 #include <QPointF>
@@ -20,8 +23,11 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace scenovo {
 struct VideoOutputSpec;
@@ -484,6 +490,204 @@ template<class Record, class Fields> QJsonObject toJsonObject(const Record &reco
         return true;
     });
     return object;
+}
+
+// ---- reading straight from text ----
+
+// The records the decode functions above give, read from the JSON text by a
+// JsonReader without a document in between. A failure only means "not read
+// this way": the caller then decodes the same text through QJsonDocument,
+// which decides and gives the reason.
+inline bool readValue(JsonReader &r, QString &out)
+{
+    return r.readString(out);
+}
+inline bool readValue(JsonReader &r, bool &out)
+{
+    return r.readBool(out);
+}
+inline bool readValue(JsonReader &r, double &out)
+{
+    return r.readNumber(out);
+}
+inline bool readValue(JsonReader &r, QUuid &out)
+{
+    QByteArrayView raw;
+    if (!r.readPlainString(raw))
+        return false;
+    const std::optional<QUuid> uuid = uuidFromText(QLatin1StringView(raw));
+    if (!uuid)
+        return r.fail();
+    out = *uuid;
+    return true;
+}
+bool readValue(JsonReader &r, ArtistStatus &out);
+bool readValue(JsonReader &r, ArtistDocumentKind &out);
+bool readValue(JsonReader &r, VideoOutputSpec &out);
+bool readValue(JsonReader &r, ArtistDocument &out);
+bool readValue(JsonReader &r, Artist &out);
+
+// Records read rarely (one profile per festival) go through a document of
+// their own text, with the decode functions above.
+template<class T> bool readValue(JsonReader &r, T &out)
+{
+    QByteArrayView span;
+    if (!r.skipValue(&span))
+        return false;
+    QByteArray wrapped;
+    wrapped.reserve(span.size() + 2);
+    wrapped.append('[').append(span).append(']');
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    QString why;
+    if (error.error != QJsonParseError::NoError || !decode(document.array().at(0), out, why))
+        return r.fail();
+    return true;
+}
+
+// A list of any length: filled in chunks, then moved into one list of the
+// exact size, since growing one list of a million records holds its old and
+// its new storage at once.
+template<class T, class ReadOne> bool readList(JsonReader &r, QList<T> &out, ReadOne &&readOne)
+{
+    constexpr qsizetype chunkSize = 4096;
+    if (!r.enterArray())
+        return false;
+    std::vector<QList<T>> full;
+    QList<T> chunk;
+    bool first = true;
+    while (r.nextElement(first)) {
+        T item {};
+        if (!readOne(r, item))
+            return r.fail();
+        chunk.append(std::move(item));
+        if (chunk.size() == chunkSize) {
+            full.push_back(std::move(chunk));
+            chunk = QList<T>();
+        }
+    }
+    if (r.failed())
+        return false;
+    if (full.empty()) {
+        out = std::move(chunk);
+        return true;
+    }
+    QList<T> list;
+    list.reserve(qsizetype(full.size()) * chunkSize + chunk.size());
+    for (QList<T> &part : full) {
+        for (T &item : part)
+            list.append(std::move(item));
+        part = QList<T>();
+    }
+    for (T &item : chunk)
+        list.append(std::move(item));
+    out = std::move(list);
+    return true;
+}
+template<class T> bool readValue(JsonReader &r, QList<T> &out)
+{
+    return readList(r, out, [](JsonReader &reader, T &item) { return readValue(reader, item); });
+}
+
+// The fields of one record by key, built once from its field list.
+template<class Record> struct FieldTable
+{
+    struct Entry
+    {
+        QByteArray key;
+        quint64 bit = 0;
+        std::function<bool(JsonReader &, Record &)> read;
+    };
+    std::vector<Entry> entries; // ascending keys
+    quint64 requiredBits = 0;
+
+    // Files list the keys in order, so the entry after the last one found is
+    // tried first.
+    const Entry *find(QByteArrayView key, size_t &hint) const
+    {
+        if (hint < entries.size() && QByteArrayView(entries[hint].key) == key)
+            return &entries[hint++];
+        const auto at = std::lower_bound(entries.begin(), entries.end(), key,
+            [](const Entry &entry, QByteArrayView k) { return QByteArrayView(entry.key).compare(k) < 0; });
+        if (at == entries.end() || QByteArrayView(at->key) != key)
+            return nullptr;
+        hint = size_t(at - entries.begin()) + 1;
+        return &*at;
+    }
+};
+
+inline QByteArray keyBytes(const QString &key)
+{
+    return key.toLatin1();
+}
+inline QByteArray keyBytes(const char *key)
+{
+    return QByteArray(key);
+}
+
+template<class Record, class Fields> FieldTable<Record> makeFieldTable(Fields &&forEachField)
+{
+    FieldTable<Record> table;
+    int index = 0;
+    forEachField([&](const auto &key, auto member) {
+        using T = std::remove_cvref_t<decltype(std::declval<Record &>().*member)>;
+        Q_ASSERT(index < 64);
+        typename FieldTable<Record>::Entry entry;
+        entry.key = keyBytes(key);
+        entry.bit = quint64(1) << index++;
+        entry.read = [member](JsonReader &r, Record &record) {
+            auto &field = record.*member;
+            if constexpr (IsOptionalField<T>::value) {
+                if (r.takeNull()) {
+                    field.reset();
+                    return true;
+                }
+                typename T::value_type value {};
+                if (!readValue(r, value))
+                    return false;
+                field = std::move(value);
+                return true;
+            } else {
+                return !r.takeNull() && readValue(r, field);
+            }
+        };
+        if constexpr (!IsOptionalField<T>::value)
+            table.requiredBits |= entry.bit;
+        table.entries.push_back(std::move(entry));
+        return true;
+    });
+    std::sort(table.entries.begin(), table.entries.end(),
+        [](const auto &a, const auto &b) { return QByteArrayView(a.key).compare(QByteArrayView(b.key)) < 0; });
+    return table;
+}
+
+// One object into a default-made record: required keys must be there and not
+// null, optional ones may be missing or null, unknown keys are passed over.
+// Each call site keeps its own table, built on first use.
+template<class Record, class Fields> bool readObject(JsonReader &r, Record &record, Fields &&forEachField)
+{
+    static const FieldTable<Record> table = makeFieldTable<Record>(forEachField);
+    if (!r.enterObject())
+        return false;
+    quint64 seen = 0;
+    size_t hint = 0;
+    bool first = true;
+    QByteArrayView key;
+    while (r.nextMember(first, key)) {
+        const auto *entry = table.find(key, hint);
+        if (!entry) {
+            if (!r.skipValue())
+                return false;
+            continue;
+        }
+        // A repeated key is left to QJsonDocument, which keeps the last one.
+        if ((seen & entry->bit) || !entry->read(r, record))
+            return r.fail();
+        seen |= entry->bit;
+    }
+    if (r.failed())
+        return false;
+    return (seen & table.requiredBits) == table.requiredBits || r.fail();
 }
 
 } // namespace scenovo::codec

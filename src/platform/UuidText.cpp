@@ -7,7 +7,8 @@ QString uuidText(const QUuid &uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<QUuid> uuidFromText(const QString &text)
+namespace {
+template<class Text> std::optional<QUuid> uuidFrom(const Text &text)
 {
     if (text.size() != 36)
         return std::nullopt;
@@ -22,9 +23,20 @@ std::optional<QUuid> uuidFromText(const QString &text)
         }
     }
     const QUuid uuid = QUuid::fromString(text);
-    if (uuid.isNull() && text != QStringLiteral("00000000-0000-0000-0000-000000000000"))
+    if (uuid.isNull() && text != QLatin1StringView("00000000-0000-0000-0000-000000000000"))
         return std::nullopt;
     return uuid;
+}
+} // namespace
+
+std::optional<QUuid> uuidFromText(const QString &text)
+{
+    return uuidFrom(text);
+}
+
+std::optional<QUuid> uuidFromText(QLatin1StringView text)
+{
+    return uuidFrom(text);
 }
 
 } // namespace scenovo

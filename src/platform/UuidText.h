@@ -11,5 +11,6 @@ namespace scenovo {
 QString uuidText(const QUuid &uuid);
 // Only the 8-4-4-4-12 form, either case; braces and other shapes are refused.
 std::optional<QUuid> uuidFromText(const QString &text);
+std::optional<QUuid> uuidFromText(QLatin1StringView text);
 
 } // namespace scenovo

@@ -110,18 +110,7 @@ void FestivalStore::load()
     // the migration's, before anything replaces it.
     DataFileRead found = m_projectsFile.read();
     if (found.outcome == DataFileRead::Outcome::read) {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(found.bytes, &parseError);
-        std::optional<QList<FestivalProject>> projects;
-        bool released = false;
-        if (parseError.error == QJsonParseError::NoError && document.isArray()) {
-            // The bytes are not needed while the festivals are built from the
-            // document, which holds the peak; read again should they fail.
-            found.bytes = QByteArray();
-            released = true;
-            projects = festivalProjectsFromJson(document.array());
-        }
-
+        std::optional<QList<FestivalProject>> projects = festivalProjectsFromJsonText(found.bytes);
         if (projects && !projects->isEmpty()) {
             m_projects = std::move(*projects);
             m_selectedProjectID = m_projects.first().id;
@@ -133,12 +122,8 @@ void FestivalStore::load()
             }
             return;
         }
-        if (!projects) {
-            if (released)
-                found = m_projectsFile.read();
-            if (found.outcome == DataFileRead::Outcome::read)
-                m_projectsFile.keepBeforeReplacing(std::move(found.bytes));
-        }
+        if (!projects)
+            m_projectsFile.keepBeforeReplacing(std::move(found.bytes));
     }
     migrate();
 }

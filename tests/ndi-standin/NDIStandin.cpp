@@ -82,11 +82,12 @@ std::uint8_t *filledBuffer(const StandinVideoFormat &format, std::size_t bytes)
     }
     const std::size_t stride = static_cast<std::size_t>(format.stride);
     const std::size_t rowBytes = format.width > 0 ? static_cast<std::size_t>(format.width) * 4 : 0;
-    for (std::size_t row = 0; row < static_cast<std::size_t>(format.height); ++row) {
-        std::uint8_t *line = buffer + row * stride;
-        for (std::size_t i = 0; i < stride; ++i)
-            line[i] = i < rowBytes ? format.pixel[i % 4] : format.padding;
-    }
+    // One row by hand, the others copied from it: a 4K picture fills in a few
+    // milliseconds, not the tenths of a second a byte loop takes.
+    for (std::size_t i = 0; i < stride; ++i)
+        buffer[i] = i < rowBytes ? format.pixel[i % 4] : format.padding;
+    for (std::size_t row = 1; row < static_cast<std::size_t>(format.height); ++row)
+        std::memcpy(buffer + row * stride, buffer, stride);
     return buffer;
 }
 
@@ -674,6 +675,10 @@ bool controlStartFrames(const char *sourceName, const StandinVideoFormat *format
         return false;
     FrameStream &stream = source->stream;
     stream.pool = makePool(*format);
+    // Filled before the first frame falls due: a real source's pictures are
+    // ready when a capture asks, so no capture pays for filling one.
+    for (std::int64_t i = 0; i < streamBacklog + 2; ++i)
+        stream.pool->spare.push_back(filledBuffer(stream.pool->format, stream.pool->bytes));
     stream.rateN = rateN;
     stream.rateD = rateD;
     stream.startNs = nowNs();
