@@ -426,10 +426,11 @@ int main(int argc, char **argv)
         for (int round = 1; round <= 2; ++round) {
             for (SearchKind kind : kinds) {
                 const OutputRun run = outputDuringSearch(settings, kind);
-                std::printf("  round %d  %-24s search %6.0f ms  frames %3d  mean %6.2f ms  worst %7.2f ms"
-                            "  within 1%%: %3.0f%%  LIVE clock ticks meanwhile: %d\n",
-                    round, searchName(kind), run.searchMs, run.frames, run.meanMs, run.worstMs, run.withinShare * 100,
-                    run.liveTicks);
+                const double target = framePeriodNs(NDIFrameRate::fps50) / 1e6;
+                std::printf("  round %d  %-24s search %6.0f ms  frames %3d  mean %6.2f ms (%+5.1f%% off target)"
+                            "  worst %7.2f ms  intervals within 1%%: %3.0f%%  LIVE clock ticks meanwhile: %d\n",
+                    round, searchName(kind), run.searchMs, run.frames, run.meanMs, (run.meanMs - target) / target * 100,
+                    run.worstMs, run.withinShare * 100, run.liveTicks);
             }
         }
     }
