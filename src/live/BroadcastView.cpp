@@ -215,9 +215,10 @@ void BroadcastView::refresh(const QDateTime &now)
 {
     FestivalStore *store = m_stores.festivalStore;
     const FestivalProject festival = store ? store->currentProject() : FestivalProject();
-    const QList<Artist> candidates = store ? store->visibleArtists() : QList<Artist>();
-    m_current = currentLiveArtist(candidates, now);
-    m_next = nextLiveArtist(candidates, now);
+    // Walked in place: a copy of the visible artists every second costs more
+    // than the rules themselves.
+    m_current = store ? currentLiveArtist(*store, now) : std::nullopt;
+    m_next = store ? nextLiveArtist(*store, now) : std::nullopt;
     const std::optional<Artist> displayed = m_current ? m_current : m_next;
 
     const LiveBadge badge = liveBadge(m_current);

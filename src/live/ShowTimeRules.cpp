@@ -8,15 +8,50 @@
 #include <QTime>
 
 #include <algorithm>
+#include <ctime>
 
 namespace scenovo {
 
 namespace {
 
+// The C library looks at the zone file again (a stat of /etc/localtime) at
+// every tzset(), which Qt runs before each local-time conversion; a pass over
+// a thousand artists would make thousands of those system calls a second.
+// So each public entry point reads the zone once, and the placements under it
+// ask localtime_r, which keeps to the zone last read.
+void readLocalZone()
+{
+    tzset();
+}
+
 int localOffsetAt(qint64 secsSinceEpoch)
 {
-    return QDateTime::fromSecsSinceEpoch(secsSinceEpoch, Qt::LocalTime).offsetFromUtc();
+    const std::time_t time = std::time_t(secsSinceEpoch);
+    std::tm local {};
+    if (!localtime_r(&time, &local))
+        return 0;
+    return int(local.tm_gmtoff);
 }
+
+// The calendar day a time receives on the festival night that contains a
+// local `now`: times from 07:00 on the evening's day, earlier ones the next.
+struct Night
+{
+    QDate start;
+
+    explicit Night(const QDateTime &now)
+    {
+        const std::time_t time = std::time_t(now.toSecsSinceEpoch());
+        std::tm local {};
+        if (!localtime_r(&time, &local))
+            return;
+        start = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        if (local.tm_hour < kNightStartHour)
+            start = start.addDays(-1);
+    }
+
+    QDate dateOf(qint64 hour) const { return hour >= kNightStartHour ? start : start.addDays(1); }
+};
 
 // The instant of a local wall-clock time, resolved the way a festival
 // schedule needs it around daylight-saving changes. QDateTime's own handling
@@ -60,27 +95,29 @@ std::optional<QDateTime> localInstant(const QDate &date, int hour, int minute)
 
 } // namespace
 
-std::optional<QDateTime> parseShowTime(
-    const QString &text, const QDateTime &now, const std::optional<QDateTime> &notBefore)
+namespace {
+
+// parseShowTime under the zone already read.
+std::optional<QDateTime> placeShowTime(
+    const QString &text, const Night &night, const std::optional<QDateTime> &notBefore)
 {
-    QList<qint64> numbers;
+    qint64 numbers[2] = {0, 0};
+    int count = 0;
     for (const QStringView piece : QStringView(text).split(u':', Qt::SkipEmptyParts)) {
-        if (const auto number = strictInt64(piece))
-            numbers.append(*number);
+        if (const auto number = strictInt64(piece)) {
+            if (count == 2)
+                return std::nullopt;
+            numbers[count++] = *number;
+        }
     }
-    if (numbers.size() != 2)
+    if (count != 2)
         return std::nullopt;
-    const qint64 hour = numbers.at(0);
-    const qint64 minute = numbers.at(1);
+    const qint64 hour = numbers[0];
+    const qint64 minute = numbers[1];
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
 
-    const QDateTime localNow = now.toLocalTime();
-    QDate nightStart = localNow.date();
-    if (localNow.time().hour() < kNightStartHour)
-        nightStart = nightStart.addDays(-1);
-    QDate date = hour >= kNightStartHour ? nightStart : nightStart.addDays(1);
-
+    const QDate date = night.dateOf(hour);
     std::optional<QDateTime> instant = localInstant(date, int(hour), int(minute));
     if (!instant)
         return std::nullopt;
@@ -89,6 +126,15 @@ std::optional<QDateTime> parseShowTime(
             instant = nextDay;
     }
     return instant;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseShowTime(
+    const QString &text, const QDateTime &now, const std::optional<QDateTime> &notBefore)
+{
+    readLocalZone();
+    return placeShowTime(text, Night(now), notBefore);
 }
 
 std::optional<QDateTime> showStartInstant(const QString &showStart, const QDateTime &now)
@@ -105,27 +151,31 @@ namespace {
 
 using PlacedStarts = QHash<QString, std::optional<QDateTime>>;
 
-// Placing a time asks the C library for the local zone several times (each a
-// look at the zone file); a festival has few distinct times and many
-// artists, so within one pass each text is placed once. `starts` holds the
-// texts already placed on the same night and offset as `now`.
+// Placing a time asks the C library for the local zone; a festival has few
+// distinct times and many artists, so within one pass each text is placed
+// once, under the zone read when the pass begins. `starts` holds the texts
+// already placed on the same night and offset as `now`.
 class Placements
 {
 public:
     Placements(const QDateTime &now, PlacedStarts &starts)
-        : m_now(now)
+        : m_night((readLocalZone(), now))
         , m_starts(starts)
     { }
     std::optional<QDateTime> start(const QString &text)
     {
         auto found = m_starts.constFind(text);
         if (found == m_starts.constEnd())
-            found = m_starts.insert(text, showStartInstant(text, m_now));
+            found = m_starts.insert(text, placeShowTime(text, m_night, std::nullopt));
         return *found;
+    }
+    std::optional<QDateTime> end(const QString &text, const QDateTime &start) const
+    {
+        return placeShowTime(text, m_night, start);
     }
 
 private:
-    QDateTime m_now;
+    Night m_night;
     PlacedStarts &m_starts;
 };
 
@@ -144,7 +194,7 @@ template<class ForEach> std::optional<Artist> currentOf(ForEach &&forEach, const
         const auto start = placements.start(artist.showStart);
         if (!start || now < *start)
             return;
-        const auto end = showEndInstant(artist.showEnd, *start, localNow);
+        const auto end = placements.end(artist.showEnd, *start);
         if (end && now < *end)
             current = artist;
     });

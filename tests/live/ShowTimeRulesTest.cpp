@@ -206,6 +206,43 @@ TEST_F(ShowTimeRulesTest, FollowsTheSystemTimeZoneAtEachCall)
     EXPECT_EQ(describe(inTokyo), describe(utc("2024-07-20 12:00")));
 }
 
+TEST_F(ShowTimeRulesTest, EachPassReadsTheZoneItself)
+{
+    // The zone changes in the environment only, with nothing read yet: every
+    // entry point must look again, not reuse what the library read last.
+    struct Case
+    {
+        const char *zone;
+        const char *start; // 21:00 local on the night of `now`, in UTC
+        const char *current;
+        const char *next;
+    };
+    // `now` is 21:15 in Paris, 15:15 in New York, 04:15 the next morning in
+    // Tokyo (still the night of the 20th) and 20:15 in London.
+    const Case cases[] = {
+        {"Europe/Paris", "2024-07-20 19:00", "Set", "Late"},
+        {"America/New_York", "2024-07-21 01:00", "<none>", "Set"},
+        {"Asia/Tokyo", "2024-07-20 12:00", "<none>", "<none>"},
+        {"Europe/London", "2024-07-20 20:00", "<none>", "Set"},
+    };
+    const QDateTime now = utc("2024-07-20 19:15");
+    const QList<Artist> candidates = {show("Set", "20:30", "21:30"), show("Late", "22:00", "23:00")};
+    test::ScopedTimeZone restore("UTC");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        EXPECT_EQ(describe(parseShowTime(QStringLiteral("21:00"), now)), describe(utc(c.start)));
+        qputenv("TZ", "UTC");
+        tzset();
+        qputenv("TZ", c.zone);
+        EXPECT_EQ(nameOf(currentLiveArtist(candidates, now)), c.current);
+        qputenv("TZ", "UTC");
+        tzset();
+        qputenv("TZ", c.zone);
+        EXPECT_EQ(nameOf(nextLiveArtist(candidates, now)), c.next);
+    }
+}
+
 TEST_F(ShowTimeRulesTest, CurrentAndNextArtist)
 {
     struct Case
