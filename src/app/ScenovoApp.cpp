@@ -72,6 +72,12 @@ ScenovoApp::ScenovoApp(StoreFactories factories, QObject *parent)
     , m_showColors(build<ShowColorsStore>(factories.showColors, *m_settings))
     , m_httpServer(build<HTTPControlServer>(factories.httpServer, m_festivalStore.get(), *m_notifications))
 {
+    // The clocks are drawn larger than the glyphs Qt keeps rendered (64 px),
+    // so every second their digits would be filled from outlines again. Read
+    // by Qt at the first text it draws; a value the user set is kept.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "160");
+
     // Fusion draws every control from the palette, which is how each window
     // gets its own scheme here.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))

@@ -45,7 +45,10 @@ void LogoDropZone::setLogo(const std::optional<QByteArray> &bytes, bool show)
 {
     QPixmap shown;
     if (show && bytes && !bytes->isEmpty()) {
-        if (m_decodedBytes != bytes) {
+        // Called at every tick: the stored logo shares its bytes with the ones
+        // decoded last, so that is checked before comparing them all.
+        const bool same = m_decodedBytes && (m_decodedBytes->isSharedWith(*bytes) || *m_decodedBytes == *bytes);
+        if (!same) {
             ++m_decodeCount;
             m_decodedBytes = bytes;
             QImage image;
