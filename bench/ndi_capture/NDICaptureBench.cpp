@@ -7,6 +7,7 @@
 //     each taken in turn.
 //  2. Five seconds of timed output at each rate: the intervals the runtime saw
 //     and the process's CPU per second, over every thread.
+//  3. The paint time of each part of the LIVE window in one frame.
 
 #include "BenchLiveWindow.h"
 #include "StandinControl.h"
@@ -20,7 +21,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -236,6 +239,54 @@ void timedOutput(Settings &settings, Shown shown, QSize window, NDIResolution re
         onAir ? "" : "  (LIVE window NOT on air)");
 }
 
+// Runs each paint of the window's widgets itself and adds up its time by
+// widget, children apart, so the frame's cost can be told by part.
+class PaintTimer : public QObject
+{
+public:
+    QMap<QString, double> totalMs;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_inside.contains(watched))
+            return false;
+        m_inside.insert(watched);
+        const std::int64_t start = nowNs();
+        watched->event(event);
+        const QString name
+            = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ') + watched->objectName();
+        totalMs[name] += (nowNs() - start) / 1e6;
+        m_inside.remove(watched);
+        return true;
+    }
+
+private:
+    QSet<QObject *> m_inside;
+};
+
+void paintsByWidget(Settings &settings)
+{
+    standin->reset();
+    Output output(settings, Shown::live, QSize(1920, 1080), NDIResolution::hd, NDIFrameRate::fps60);
+    if (!output.running())
+        return;
+    PaintTimer timer;
+    output.live->view()->installEventFilter(&timer);
+    for (QWidget *widget : output.live->view()->findChildren<QWidget *>())
+        widget->installEventFilter(&timer);
+    constexpr int kFrames = 20;
+    const std::int64_t start = nowNs();
+    for (int i = 0; i < kFrames; ++i)
+        output.engine()->sendWindowFrame();
+    std::printf("  1920 x 1080 window -> HD: %.2f ms a frame in all; paints over 0.1 ms a frame:\n",
+        (nowNs() - start) / 1e6 / kFrames);
+    for (auto it = timer.totalMs.cbegin(); it != timer.totalMs.cend(); ++it) {
+        if (it.value() / kFrames > 0.1)
+            std::printf("    %-50s %6.2f ms\n", qPrintable(it.key()), it.value() / kFrames);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -281,6 +332,10 @@ int main(int argc, char **argv)
         timedOutput(settings, Shown::live, QSize(1920, 1080), NDIResolution::hd, NDIFrameRate::fps50);
         timedOutput(settings, Shown::plain, QSize(3840, 2160), NDIResolution::uhd, NDIFrameRate::fps30);
         timedOutput(settings, Shown::live, QSize(3840, 2160), NDIResolution::uhd, NDIFrameRate::fps30);
+    }
+    if (only.isEmpty() || only == "3") {
+        std::printf("\n3. Where a LIVE frame's time goes, by widget\n");
+        paintsByWidget(settings);
     }
     getloadavg(load, 3);
     std::printf("\nload at the end %.1f %.1f %.1f\n", load[0], load[1], load[2]);

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScreen>
@@ -425,20 +426,37 @@ void BroadcastView::applyColors()
     update();
 }
 
-void BroadcastView::paintEvent(QPaintEvent *)
+void BroadcastView::paintEvent(QPaintEvent *event)
 {
+    // The background changes only with the size, the badge and the scheme, but
+    // is painted under every repaint and every NDI frame: a radial gradient
+    // over the whole window each time costs several milliseconds.
+    const QColor base = KVXPalette::windowBackground(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_background.size() != pixels || m_backgroundBadge != m_badge.color || m_backgroundBase != base) {
+        m_background = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_background.setDevicePixelRatio(ratio);
+        m_backgroundBadge = m_badge.color;
+        m_backgroundBase = base;
+        QPainter cache(&m_background);
+        const QRectF area(rect());
+        cache.fillRect(area, base);
+        QColor tint = m_badge.color;
+        tint.setAlphaF(0.22f);
+        QColor clear = m_badge.color;
+        clear.setAlphaF(0.0f);
+        // From a 30 px core out to 980 px, centred.
+        QRadialGradient gradient(area.center(), 980);
+        gradient.setColorAt(0.0, tint);
+        gradient.setColorAt(30.0 / 980.0, tint);
+        gradient.setColorAt(1.0, clear);
+        cache.fillRect(area, gradient);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), KVXPalette::windowBackground(this));
-    QColor tint = m_badge.color;
-    tint.setAlphaF(0.22f);
-    QColor clear = m_badge.color;
-    clear.setAlphaF(0.0f);
-    // From a 30 px core out to 980 px, centred.
-    QRadialGradient gradient(QRectF(rect()).center(), 980);
-    gradient.setColorAt(0.0, tint);
-    gradient.setColorAt(30.0 / 980.0, tint);
-    gradient.setColorAt(1.0, clear);
-    painter.fillRect(rect(), gradient);
+    const QRect exposed = event->rect();
+    painter.drawImage(
+        exposed, m_background, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
 }
 
 void BroadcastView::resizeEvent(QResizeEvent *event)

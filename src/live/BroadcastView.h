@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -155,6 +156,10 @@ private:
     QList<QLabel *> m_secondaryLabels;
     LiveLogoView *m_operatorLogo = nullptr;
     QPointer<QWidget> m_returnMonitor;
+    // The window background as last painted, and what it was painted for.
+    QImage m_background;
+    QColor m_backgroundBadge;
+    QColor m_backgroundBase;
 };
 
 } // namespace scenovo

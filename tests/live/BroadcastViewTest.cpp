@@ -257,3 +257,41 @@ TEST_F(BroadcastViewTest, TheDateStaysFrenchUnderAnEnglishLocale)
     EXPECT_EQ(date, QStringLiteral("samedi 20 juillet 2024"));
     EXPECT_TRUE(clock.contains(QStringLiteral("PM"))) << clock.toStdString();
 }
+
+TEST_F(BroadcastViewTest, TheBackgroundTintFollowsTheBadgeAndStaysCentredOnResize)
+{
+    addArtist("Aurora", "20:00", "21:00");
+    view->show();
+    struct Case
+    {
+        const char *name;
+        QDateTime now;
+        QSize size;
+        bool red;
+    };
+    const Case cases[] = {
+        {"on air", at(20, 30), QSize(1280, 860), true},
+        {"between shows", at(19, 30), QSize(1280, 860), false},
+        {"larger, still between shows", at(19, 30), QSize(1600, 1000), false},
+        {"smaller, on air again", at(20, 45), QSize(1150, 700), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->resize(c.size);
+        view->refresh(c.now);
+        const QImage shot = view->grab().toImage();
+        ASSERT_EQ(shot.size(), c.size);
+        // Above the header's middle and below the body: bare background, as
+        // far from the centre one way as the other, so tinted alike.
+        const QColor top = shot.pixelColor(c.size.width() / 2, 12);
+        const QColor bottom = shot.pixelColor(c.size.width() / 2, c.size.height() - 13);
+        EXPECT_NEAR(top.red(), bottom.red(), 2);
+        EXPECT_NEAR(top.green(), bottom.green(), 2);
+        EXPECT_NEAR(top.blue(), bottom.blue(), 2);
+        // Red while a show runs, blue otherwise.
+        if (c.red)
+            EXPECT_GT(top.red(), top.blue() + 8) << top.name().toStdString();
+        else
+            EXPECT_GT(top.blue(), top.red() + 8) << top.name().toStdString();
+    }
+}
