@@ -7,6 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git clang-format ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-l10n-tools libgl-dev
   qt6-qpa-plugins
+  qt6-image-formats-plugins
   qt6-base-private-dev
   libpoppler-qt6-dev poppler-utils
   libtesseract-dev tesseract-ocr tesseract-ocr-fra tesseract-ocr-eng
@@ -14,7 +15,6 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji
   curl wrk nginx-light
-  python3-openpyxl
   python3-reportlab
   xdg-utils
 )

@@ -1,35 +1,45 @@
-// Analysing a generated 40-page text rider, beside poppler-utils' pdftotext on
-// the same file, and the share of the analysis spent on detection (the
-// analysis minus the text extraction it starts with).
+// Text extraction from generated text riders of 1, 10 and 40 pages, per
+// page, side by side with the same work done by others in the same run:
+// poppler-utils' pdftotext (its own work: the processor time of a run on
+// the rider minus that of a run on a blank page, which is the process
+// start-up and the library's set-up), and the Poppler Qt library called bare
+// in this process. The sides take turns round after round. The full
+// analysis (extraction plus detection) is printed apart.
+// Usage: bench_rider [rounds]   (default 9)
 
 #include "platform/PdfText.h"
 #include "rider/RiderAnalyzer.h"
 #include "rider/RiderText.h"
 
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <ctime>
+#include <functional>
+#include <vector>
 
-#include <unistd.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 using namespace scenovo;
 
 namespace {
 
-constexpr int pageCount = 40;
 constexpr int linesPerPage = 48;
-constexpr int repetitions = 7;
+constexpr int pageCounts[] = {1, 10, 40};
 
 // Lines of the kind riders are made of: most name no requirement, many hold
 // near-misses for the keywords, a few carry the values the detectors look for.
@@ -64,7 +74,8 @@ const char *const riderLines[] = {
     "Stage plot and input list attached as separate documents.",
 };
 
-bool writeRider(const QString &path)
+// A blank page when lineCount is 0.
+bool writeRider(const QString &path, int pageCount, int lineCount = linesPerPage)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -73,42 +84,105 @@ bool writeRider(const QString &path)
     if (!painter.begin(&writer))
         return false;
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    const int lineCount = int(std::size(riderLines));
+    const int sampleCount = int(std::size(riderLines));
     for (int page = 0; page < pageCount; ++page) {
         if (page > 0)
             writer.newPage();
-        painter.drawText(40, 40, QStringLiteral("TECHNICAL RIDER – page %1 of %2").arg(page + 1).arg(pageCount));
-        for (int line = 0; line < linesPerPage; ++line) {
-            const int index = (page * 7 + line * 3) % lineCount;
+        if (lineCount == 0)
+            continue;
+        painter.drawText(40, 40, QStringLiteral("TECHNICAL RIDER \u2013 page %1 of %2").arg(page + 1).arg(pageCount));
+        for (int line = 0; line < lineCount; ++line) {
+            const int index = (page * 7 + line * 3) % sampleCount;
             painter.drawText(40, 60 + line * 15, QString::fromUtf8(riderLines[index]));
         }
     }
     return painter.end();
 }
 
-// Keeps each benchmark's median time per iteration, in milliseconds, for the
-// summary: on a busy machine the median of several runs makes the difference
-// of two benchmarks meaningful.
-class RecordingReporter : public benchmark::ConsoleReporter
+// Processor time of this process, every thread. On a shared machine the wall
+// clock mostly measures the neighbours.
+double cpuMilliseconds()
 {
-public:
-    RecordingReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    { }
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime()
-                    * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+template<typename Work> double timed(Work &&work)
+{
+    const double start = cpuMilliseconds();
+    work();
+    return cpuMilliseconds() - start;
+}
+
+// Processor time (user and system) of one pdftotext run writing to
+// /dev/null, or -1 when it fails.
+double pdftotextMilliseconds(const QByteArray &program, const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    char *const argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(file.constData()),
+        const_cast<char *>("-"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The library's own extraction, called bare: load, then each page's text.
+qsizetype popplerBare(const QString &path)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document)
+        return -1;
+    qsizetype characters = 0;
+    for (int index = 0; index < document->numPages(); ++index) {
+        if (const std::unique_ptr<Poppler::Page> page = document->page(index))
+            characters += page->text(QRectF()).size();
     }
+    return characters;
+}
 
-    std::map<std::string, double> milliseconds;
+struct Series
+{
+    std::vector<double> times;
+
+    void add(double ms)
+    {
+        if (ms >= 0)
+            times.push_back(ms);
+    }
+    double min() const { return times.empty() ? -1 : *std::min_element(times.begin(), times.end()); }
+    double median() const
+    {
+        if (times.empty())
+            return -1;
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
 };
+
+double loadAverage()
+{
+    double load = -1;
+    if (FILE *file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
 
 } // namespace
 
@@ -117,106 +191,95 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("rider-40-pages.pdf"));
-    if (!folder.isValid() || !writeRider(path)) {
-        std::fprintf(stderr, "could not write the sample rider\n");
+    const QString blank = folder.filePath(QStringLiteral("blank.pdf"));
+    if (!folder.isValid() || !writeRider(blank, 1, 0)) {
+        std::fprintf(stderr, "could not write the sample riders\n");
         return 1;
     }
+    QStringList riders;
+    for (const int pages : pageCounts) {
+        riders.append(folder.filePath(QStringLiteral("rider-%1-pages.pdf").arg(pages)));
+        if (!writeRider(riders.last(), pages)) {
+            std::fprintf(stderr, "could not write the sample riders\n");
+            return 1;
+        }
+    }
+    const QByteArray pdftotext = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("pdftotext")));
+    if (pdftotext.isEmpty())
+        std::fprintf(stderr, "pdftotext not found (poppler-utils): its side is left out\n");
 
-    benchmark::RegisterBenchmark("analyzeRider",
-        [path](benchmark::State &state) {
-            for (auto _ : state) {
-                RiderAnalysisResult result = analyzeRider(path);
-                if (!std::holds_alternative<RiderAnalysis>(result))
-                    state.SkipWithError("the sample rider did not analyse");
-                benchmark::DoNotOptimize(result);
-            }
-        })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(repetitions)
-        ->ReportAggregatesOnly(true);
+    // The library's set-up in this process is paid once, before any round.
+    popplerBare(blank);
+    std::printf("Text riders of %d lines a page, %d rounds, load average %.2f\n", linesPerPage, rounds, loadAverage());
 
-    benchmark::RegisterBenchmark("extraction",
-        [path](benchmark::State &state) {
-            for (auto _ : state) {
-                std::unique_ptr<Poppler::Document> document = openPdfDocument(path);
-                QString text = document ? extractPDFText(*document) : QString();
-                benchmark::DoNotOptimize(text);
-            }
-        })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(repetitions)
-        ->ReportAggregatesOnly(true);
-
-    QString rawText;
-    if (std::unique_ptr<Poppler::Document> document = openPdfDocument(path))
-        rawText = extractPDFText(*document);
-    benchmark::RegisterBenchmark("detection",
-        [rawText](benchmark::State &state) {
-            for (auto _ : state) {
-                std::optional<RiderAnalysis> analysis = analyzeRiderText(rawText);
-                if (!analysis)
-                    state.SkipWithError("the sample rider has no text");
-                benchmark::DoNotOptimize(analysis);
-            }
-            state.counters["text_kB"] = double(rawText.size()) * 2 / 1024;
-        })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(repetitions)
-        ->ReportAggregatesOnly(true);
-
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (!pdftotext.isEmpty()) {
-        benchmark::RegisterBenchmark("pdftotext",
-            [path, pdftotext](benchmark::State &state) {
-                for (auto _ : state) {
-                    QProcess process;
-                    process.start(pdftotext, {path, QStringLiteral("-")});
-                    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-                        state.SkipWithError("pdftotext failed");
-                    benchmark::DoNotOptimize(process.readAllStandardOutput());
-                }
-            })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(repetitions)
-            ->ReportAggregatesOnly(true);
+    const size_t sizes = std::size(pageCounts);
+    std::vector<Series> ours(sizes), bare(sizes), external(sizes), analysis(sizes);
+    std::vector<qsizetype> characters(sizes, 0);
+    Series startUp;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t s = 0; s < sizes; ++s) {
+            const QString &path = riders.at(qsizetype(s));
+            const std::array<std::function<void()>, 4> sides = {
+                [&] {
+                    ours[s].add(timed([&] {
+                        const std::unique_ptr<Poppler::Document> document = openPdfDocument(path);
+                        characters[s] = document ? extractPDFText(*document).size() : -1;
+                    }));
+                },
+                [&] { bare[s].add(timed([&] { popplerBare(path); })); },
+                [&] {
+                    if (!pdftotext.isEmpty()) {
+                        external[s].add(pdftotextMilliseconds(pdftotext, path));
+                        if (s == 0)
+                            startUp.add(pdftotextMilliseconds(pdftotext, blank));
+                    }
+                },
+                [&] {
+                    analysis[s].add(timed([&] {
+                        if (!std::holds_alternative<RiderAnalysis>(analyzeRider(path))) {
+                            std::fprintf(stderr, "the sample rider did not analyse\n");
+                            std::exit(1);
+                        }
+                    }));
+                },
+            };
+            for (size_t i = 0; i < sides.size(); ++i)
+                sides[(i + size_t(round)) % sides.size()]();
+        }
     }
 
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto time = [&reporter](const char *name) {
-        const auto found = reporter.milliseconds.find(name);
-        return found == reporter.milliseconds.end() ? -1.0 : found->second;
-    };
-    const double analysis = time("analyzeRider");
-    const double extraction = time("extraction");
-    const double external = time("pdftotext");
-    const double detection = time("detection");
-    const std::optional<RiderAnalysis> sample = analyzeRiderText(rawText);
-    std::printf("\n%d-page rider, %lld characters: %d items detected, %lld notes\n", pageCount,
-        static_cast<long long>(rawText.size()), sample ? sample->detectedItemCount() : 0,
-        static_cast<long long>(sample ? sample->extractedNotes.size() : 0));
-    if (analysis > 0)
-        std::printf("  analyzeRider              %8.2f ms\n", analysis);
-    if (extraction > 0)
-        std::printf("  text extraction (Poppler) %8.2f ms\n", extraction);
-    if (external > 0)
-        std::printf("  pdftotext (new process)   %8.2f ms\n", external);
-    if (analysis > 0 && extraction > 0) {
-        const double rest = analysis - extraction;
-        std::printf("  analysis - extraction     %8.2f ms = %.2f x the extraction (%.0f %% of the analysis)\n", rest,
-            rest / extraction, 100.0 * rest / analysis);
+    std::printf(
+        "  pdftotext on a blank page (start-up)  min %7.2f  median %7.2f ms\n", startUp.min(), startUp.median());
+    std::printf("\n  text extraction, ms per page (processor time)     min   median\n");
+    for (size_t s = 0; s < sizes; ++s) {
+        const double pages = pageCounts[s];
+        const double own = external[s].median() - startUp.median();
+        const double ownMin = external[s].min() - startUp.min();
+        std::printf("  %2d pages, %6lld characters\n", pageCounts[s], static_cast<long long>(characters[s]));
+        std::printf("    ours (openPdfDocument + extractPDFText)     %7.3f  %7.3f\n", ours[s].min() / pages,
+            ours[s].median() / pages);
+        std::printf("    Poppler Qt called bare, in process         %7.3f  %7.3f\n", bare[s].min() / pages,
+            bare[s].median() / pages);
+        if (!external[s].times.empty()) {
+            std::printf("    pdftotext, whole run                       %7.3f  %7.3f\n", external[s].min() / pages,
+                external[s].median() / pages);
+            std::printf("    pdftotext, own work (minus start-up)       %7.3f  %7.3f\n", ownMin / pages, own / pages);
+            if (own > 0)
+                std::printf("    ours / pdftotext own work                  %7.2fx %6.2fx\n", ours[s].min() / ownMin,
+                    ours[s].median() / own);
+        }
+        std::printf("    ours / Poppler Qt bare                     %7.2fx %6.2fx\n", ours[s].min() / bare[s].min(),
+            ours[s].median() / bare[s].median());
     }
-    if (detection > 0 && extraction > 0)
-        std::printf(
-            "  detection on the text     %8.2f ms = %.3f x the extraction\n", detection, detection / extraction);
-    if (analysis > 0 && external > 0)
-        std::printf("  analyzeRider / pdftotext  %8.2f\n", analysis / external);
+    std::printf("\n  full analysis (analyzeRider: extraction and detection), ms (processor time)\n");
+    for (size_t s = 0; s < sizes; ++s) {
+        std::printf("    %2d pages  min %8.2f  median %8.2f  (%.3f ms per page; extraction %.0f %% of it)\n",
+            pageCounts[s], analysis[s].min(), analysis[s].median(), analysis[s].median() / pageCounts[s],
+            100.0 * ours[s].median() / analysis[s].median());
+    }
+    std::printf("  load average at the end %.2f\n", loadAverage());
     return 0;
 }

@@ -18,6 +18,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 namespace scenovo {
 
@@ -72,6 +77,28 @@ KVXCommands::KVXCommands(FestivalStore &store, NotificationHub &notifications, S
     };
     m_tour = addAction(QStringLiteral("tourAction"), tr("Revoir la visite guidée"), QString());
     connect(m_tour, &QAction::triggered, &m_notifications, &NotificationHub::postStartTour);
+}
+
+// What the worker thread and the window share: the request to stop, how far
+// the writing is, and, once the thread has finished, its result.
+struct KVXCommands::ExportJob
+{
+    std::atomic<bool> cancel {false};
+    std::atomic<qint64> done {0};
+    std::atomic<qint64> total {0};
+    FestivalArchiveResult result;
+};
+
+KVXCommands::~KVXCommands()
+{
+    if (!m_exportThread)
+        return;
+    m_exportJob->cancel = true;
+    m_exportThread->wait();
+    delete m_exportThread;
+    delete m_exportProgress;
+    if (m_exportJob->result.ok())
+        QDir(QFileInfo(m_exportJob->result.archivePath).absolutePath()).removeRecursively();
 }
 
 QAction *KVXCommands::addAction(const QString &objectName, const QString &text, const QString &shortcut)
@@ -150,15 +177,92 @@ void KVXCommands::createProjectAndOpenFestivals()
 
 void KVXCommands::exportFestivalWithSavePanel()
 {
-    const FestivalArchiveResult archive = m_store.exportFestivalArchive(m_store.currentProject());
-    if (!archive.ok()) {
-        showExportError(archive.errorMessage, archive.systemReason);
+    if (m_exportThread) {
+        if (m_exportProgress && m_exportProgress->isVisible())
+            m_exportProgress->raise();
         return;
     }
-    const QString archivePath = archive.archivePath;
-    const QString temporaryFolder = QFileInfo(archivePath).absolutePath();
+    auto job = std::make_shared<ExportJob>();
+    m_exportJob = job;
+    m_exportWindow = QApplication::activeWindow();
 
-    auto *panel = new QFileDialog(QApplication::activeWindow(), tr("Exporter le festival"));
+    auto *dialog = new QProgressDialog(tr("Export du festival…"), tr("Annuler"), 0, 1000, m_exportWindow);
+    dialog->setObjectName(QStringLiteral("exportProgressDialog"));
+    dialog->setWindowTitle(tr("Export du festival…"));
+    dialog->setAttribute(Qt::WA_WindowPropagation);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    // A small festival is written before the dialog would be worth showing.
+    dialog->setMinimumDuration(400);
+    dialog->setValue(0);
+    m_exportProgress = dialog;
+    connect(dialog, &QProgressDialog::canceled, this, [job] { job->cancel = true; });
+    // Its window closed under it: nobody is left to choose where the archive goes.
+    connect(dialog, &QObject::destroyed, this, [job] { job->cancel = true; });
+
+    // The worker gets its own copy of the festival: edits made meanwhile do
+    // not reach an archive already being written.
+    m_exportThread
+        = QThread::create([job, project = m_store.currentProject(), documents = m_store.documentsDirectory()] {
+              job->result = exportFestivalArchive(project, documents, [&job = *job](qint64 done, qint64 total) {
+                  job.done.store(done, std::memory_order_relaxed);
+                  job.total.store(total, std::memory_order_relaxed);
+                  return job.cancel.load(std::memory_order_relaxed);
+              });
+          });
+    connect(m_exportThread, &QThread::finished, this, &KVXCommands::finishExport);
+
+    if (!m_exportTimer) {
+        m_exportTimer = new QTimer(this);
+        m_exportTimer->setInterval(100);
+        connect(m_exportTimer, &QTimer::timeout, this, [this] {
+            const qint64 total = m_exportJob ? m_exportJob->total.load() : 0;
+            if (!m_exportProgress || total <= 0)
+                return;
+            const qint64 done = std::min(m_exportJob->done.load(), total);
+            m_exportProgress->setValue(static_cast<int>(done * 1000 / total));
+        });
+    }
+    m_exportTimer->start();
+    m_exportThread->start();
+}
+
+void KVXCommands::finishExport()
+{
+    m_exportTimer->stop();
+    m_exportThread->wait();
+    delete m_exportThread;
+    m_exportThread = nullptr;
+    const std::shared_ptr<ExportJob> job = std::move(m_exportJob);
+    if (m_exportProgress) {
+        m_exportProgress->hide();
+        // Later: this may run inside the dialog's own event processing.
+        m_exportProgress->deleteLater();
+    }
+    QWidget *window = m_exportWindow;
+    m_exportWindow = nullptr;
+
+    const FestivalArchiveResult &archive = job->result;
+    if (job->cancel) {
+        // Cancelled just as it finished: the archive goes too.
+        if (archive.ok())
+            QDir(QFileInfo(archive.archivePath).absolutePath()).removeRecursively();
+        return;
+    }
+    if (archive.cancelled)
+        return;
+    if (!archive.ok()) {
+        showExportError(archive.errorMessage, archive.systemReason, window);
+        return;
+    }
+    showSavePanel(archive.archivePath, window);
+}
+
+void KVXCommands::showSavePanel(const QString &archivePath, QWidget *window)
+{
+    const QString temporaryFolder = QFileInfo(archivePath).absolutePath();
+    auto *panel = new QFileDialog(window ? window : QApplication::activeWindow(), tr("Exporter le festival"));
     panel->setObjectName(QStringLiteral("exportFestivalPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAttribute(Qt::WA_WindowPropagation);
@@ -192,11 +296,13 @@ QString KVXCommands::replaceWithCopy(const QString &source, const QString &desti
     return failure ? failure->reason : QString();
 }
 
-void KVXCommands::showExportError(const QString &sentence, const QString &reason)
+void KVXCommands::showExportError(const QString &sentence, const QString &reason, QWidget *window)
 {
     const QString title = tr("Export impossible");
     const QString message = reason.isEmpty() ? sentence : sentence + u'\n' + reason;
-    if (QWidget *window = QApplication::activeWindow()) {
+    if (!window)
+        window = QApplication::activeWindow();
+    if (window) {
         openMessageAlert(window, QStringLiteral("exportErrorAlert"), title, message);
         return;
     }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenuBar;
+class QProgressDialog;
+class QThread;
+class QTimer;
 class QWidget;
 
 namespace scenovo {
@@ -27,6 +32,8 @@ class KVXCommands : public QObject
 public:
     KVXCommands(FestivalStore &store, NotificationHub &notifications, Settings &settings,
         std::function<void(const QString &identifier)> openWindow, QObject *parent = nullptr);
+    // Stops an export still running and waits for it.
+    ~KVXCommands() override;
 
     // Adds the menus "Scenovo", "Fichier", "Édition", "KVX" and "Aide".
     void installMenus(QMenuBar *menuBar) const;
@@ -35,8 +42,11 @@ public:
     QAction *action(const QString &objectName) const;
 
     void createProjectAndOpenFestivals();
-    // Builds the archive, then asks where to put it without blocking.
+    // Builds the archive on a worker thread behind a window-modal progress
+    // dialog that can cancel it, then asks where to put it without blocking.
+    // While one export runs, asking again only brings its dialog forward.
     void exportFestivalWithSavePanel();
+    bool isExporting() const { return m_exportThread != nullptr; }
     // Puts a copy of the archive at `destination`; shows the alert on failure.
     bool copyExportToDestination(const QString &archivePath, const QString &destination);
     void openHelp();
@@ -58,8 +68,12 @@ private:
     QAction *addWindowAction(
         const QString &objectName, const QString &text, const QString &shortcut, const QString &identifier);
     void refreshUndoRedo();
-    // The French sentence, then the system's reason on its own line, as plain text.
-    void showExportError(const QString &sentence, const QString &reason);
+    struct ExportJob;
+    void finishExport();
+    void showSavePanel(const QString &archivePath, QWidget *window);
+    // The French sentence, then the system's reason on its own line, as plain
+    // text; attached to `window`, or to the window in front.
+    void showExportError(const QString &sentence, const QString &reason, QWidget *window = nullptr);
 
     FestivalStore &m_store;
     NotificationHub &m_notifications;
@@ -77,6 +91,12 @@ private:
     QAction *m_help = nullptr;
     QList<QAction *> m_windowActions;
     QAction *m_tour = nullptr;
+
+    std::shared_ptr<ExportJob> m_exportJob;
+    QThread *m_exportThread = nullptr;
+    QTimer *m_exportTimer = nullptr;
+    QPointer<QProgressDialog> m_exportProgress;
+    QPointer<QWidget> m_exportWindow; // the window the export was asked from
 };
 
 } // namespace scenovo

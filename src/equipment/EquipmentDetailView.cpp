@@ -2,8 +2,10 @@
 
 #include "equipment/EquipmentLook.h"
 #include "equipment/EquipmentStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/TextStyles.h"
+#include "ui/ViewParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,39 +23,24 @@ namespace {
 
 constexpr int kLabelWidth = 150;
 
-QLabel *makeLabel(const QString &text, const QFont &font, QWidget *parent, const char *name = nullptr)
+// A form row that starts with its caption in a column of fixed width.
+QHBoxLayout *captionedRow(const QString &caption, QWidget *owner)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
+    auto *row = new QHBoxLayout;
+    QLabel *label = plainLabel(caption, systemFont(13), owner);
+    label->setFixedWidth(kLabelWidth);
+    setTextColor(label, secondaryTextColor(owner));
+    row->addWidget(label);
+    return row;
 }
 
 QVBoxLayout *addSection(QVBoxLayout *column, const QString &symbol, const QString &title, int spacing)
 {
     auto *section = new QVBoxLayout;
     section->setSpacing(spacing);
-    QWidget *owner = column->parentWidget();
-    QLabel *heading = makeLabel(symbol + QStringLiteral("  ") + title, systemFont(11, QFont::Bold), owner);
-    setTextColor(heading, secondaryTextColor(owner));
-    section->addWidget(heading);
+    section->addWidget(sectionTitle(symbol, title, column->parentWidget()));
     column->addLayout(section);
     return section;
-}
-
-void setTextIfChanged(QLineEdit *field, const QString &text)
-{
-    if (field->text() != text)
-        field->setText(text);
 }
 
 } // namespace
@@ -78,7 +65,7 @@ EquipmentDetailView::EquipmentDetailView(EquipmentStore *store, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_title = makeLabel(QString(), systemFont(13, QFont::Bold), this, "editorTitle");
+    m_title = plainLabel(QString(), systemFont(13, QFont::Bold), this, "editorTitle");
     m_title->setContentsMargins(24, 10, 24, 6);
     outer->addWidget(m_title);
 
@@ -95,11 +82,7 @@ EquipmentDetailView::EquipmentDetailView(EquipmentStore *store, QWidget *parent)
     QVBoxLayout *identification = addSection(column, QStringLiteral("▢"), tr("IDENTIFICATION"), 14);
     addFieldRow(identification, tr("Fabricant"), &Equipment::manufacturer, "manufacturerField");
     addFieldRow(identification, tr("Modèle"), &Equipment::model, "modelField");
-    auto *categoryRow = new QHBoxLayout;
-    QLabel *categoryLabel = makeLabel(tr("Catégorie"), systemFont(13), content);
-    categoryLabel->setFixedWidth(kLabelWidth);
-    setTextColor(categoryLabel, secondaryTextColor(content));
-    categoryRow->addWidget(categoryLabel);
+    QHBoxLayout *categoryRow = captionedRow(tr("Catégorie"), content);
     m_category = makeCategoryPicker(content);
     categoryRow->addWidget(m_category);
     categoryRow->addStretch(1);
@@ -112,11 +95,7 @@ EquipmentDetailView::EquipmentDetailView(EquipmentStore *store, QWidget *parent)
     addFieldRow(network, tr("Emplacement"), &Equipment::location, "locationField");
 
     QVBoxLayout *state = addSection(column, QStringLiteral("✔"), tr("ÉTAT"), 14);
-    auto *statusRow = new QHBoxLayout;
-    QLabel *statusLabel = makeLabel(tr("Statut"), systemFont(13), content);
-    statusLabel->setFixedWidth(kLabelWidth);
-    setTextColor(statusLabel, secondaryTextColor(content));
-    statusRow->addWidget(statusLabel);
+    QHBoxLayout *statusRow = captionedRow(tr("Statut"), content);
     m_status = makeStatusPicker(content);
     statusRow->addWidget(m_status);
     statusRow->addStretch(1);
@@ -160,11 +139,11 @@ QWidget *EquipmentDetailView::makeHeader(QWidget *parent)
     connect(m_name, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_store->updateSelectedEquipmentField(&Equipment::name, text); });
     texts->addWidget(m_name);
-    m_lastChecked = makeLabel(QString(), systemFont(11), header, "lastCheckedLabel");
+    m_lastChecked = plainLabel(QString(), systemFont(11), header, "lastCheckedLabel");
     setTextColor(m_lastChecked, secondaryTextColor(parent));
     texts->addWidget(m_lastChecked);
     row->addLayout(texts, 1);
-    m_badge = makeLabel(QString(), systemFont(13, QFont::Bold), header, "statusBadge");
+    m_badge = plainLabel(QString(), systemFont(13, QFont::Bold), header, "statusBadge");
     row->addWidget(m_badge);
     return header;
 }
@@ -173,11 +152,7 @@ QLineEdit *EquipmentDetailView::addFieldRow(
     QVBoxLayout *section, const QString &label, QString Equipment::*field, const char *name)
 {
     QWidget *owner = section->parentWidget();
-    auto *row = new QHBoxLayout;
-    QLabel *caption = makeLabel(label, systemFont(13), owner);
-    caption->setFixedWidth(kLabelWidth);
-    setTextColor(caption, secondaryTextColor(owner));
-    row->addWidget(caption);
+    QHBoxLayout *row = captionedRow(label, owner);
     auto *edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(tr("Non renseigné"));
@@ -219,16 +194,10 @@ void EquipmentDetailView::refresh()
 {
     const std::optional<Equipment> item = m_store->selectedEquipment();
     const QString title = item ? item->name : tr("Équipement");
-    if (m_title->text() != title)
-        m_title->setText(title);
-    {
-        const QSignalBlocker blocker(m_name);
-        setTextIfChanged(m_name, item ? item->name : QString());
-    }
-    for (const auto &[edit, field] : m_fields) {
-        const QSignalBlocker blocker(edit);
-        setTextIfChanged(edit, item ? (*item).*field : QString());
-    }
+    setLabelText(m_title, title);
+    setTextInPlace(m_name, item ? item->name : QString());
+    for (const auto &[edit, field] : m_fields)
+        setTextInPlace(edit, item ? (*item).*field : QString());
     {
         const QSignalBlocker blocker(m_category);
         m_category->setCurrentIndex(m_category->findData(int(item ? item->category : EquipmentCategory::other)));
@@ -244,11 +213,9 @@ void EquipmentDetailView::refresh()
             m_notes->setPlainText(notes);
     }
     const QString stamp = lastCheckedText(item);
-    if (m_lastChecked->text() != stamp)
-        m_lastChecked->setText(stamp);
+    setLabelText(m_lastChecked, stamp);
     const QString badge = item ? rawValue(item->status) : QStringLiteral("—");
-    if (m_badge->text() != badge)
-        m_badge->setText(badge);
+    setLabelText(m_badge, badge);
     const QColor colour = statusColor(item ? std::optional(item->status) : std::nullopt);
     // Re-styling re-polishes the label: only when the colour really changes.
     if (m_badge->property("badgeColour").value<QColor>() != colour) {

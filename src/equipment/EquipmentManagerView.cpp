@@ -10,6 +10,7 @@
 #include "store/FestivalStore.h"
 #include "ui/MessageAlert.h"
 #include "ui/TextStyles.h"
+#include "ui/ViewParts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -45,15 +46,8 @@ EquipmentManagerView::EquipmentManagerView(const AppStores &stores, QWidget *par
 {
     setObjectName(QStringLiteral("equipmentManager"));
     setMinimumSize(1080, 700);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    split->addWidget(makeSidebar());
-    split->addWidget(makeDetail());
-    split->setStretchFactor(1, 1);
-    split->setSizes({340, 840});
-    layout->addWidget(split);
+    QWidget *sidebar = makeSidebar();
+    installSidebarSplit(this, sidebar, makeDetail(), {340, 840});
 
     connect(m_store, &EquipmentStore::itemsChanged, this, [this] {
         m_sortedItems = sortedByName(m_store->items());

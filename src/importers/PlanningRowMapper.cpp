@@ -2,6 +2,7 @@
 
 #include "platform/StrictInteger.h"
 #include "platform/TextFolding.h"
+#include "platform/UuidText.h"
 
 #include <QRegularExpression>
 #include <QStringView>
@@ -129,6 +130,20 @@ bool isSkippedName(const QString &name)
 
 QString timeOf(QStringView text);
 
+// "HH:MM" of a time of day exactly as the parsers would write it, the usual
+// cell of a workbook: given back as it is, without parsing.
+bool isClockText(const QString &text)
+{
+    if (text.size() != 5 || text.at(2) != u':')
+        return false;
+    const auto digit = [&text](qsizetype i) {
+        const char16_t c = text.at(i).unicode();
+        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+    };
+    const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
+    return h1 >= 0 && h2 >= 0 && m1 >= 0 && m2 >= 0 && h1 * 10 + h2 < 24 && m1 < 6;
+}
+
 } // namespace
 
 QString description(CSVImportError error)
@@ -206,6 +221,8 @@ QString columnValue(const QStringList &synonyms, const QHash<QString, QString> &
 
 QString parsePlanningTime(const QString &text)
 {
+    if (isClockText(text))
+        return text;
     return timeOf(text);
 }
 
@@ -237,6 +254,8 @@ QString timeOf(QStringView text)
 
 QString parsePlanningTimeRange(const QString &text)
 {
+    if (isClockText(text))
+        return text;
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return missingTime;
@@ -343,8 +362,8 @@ void PlanningRowMapper::addRowValues(RowValues &values)
     }
 
     // Built in place: an artist is a large record.
+    // The id comes with the others when the rows are done.
     Artist &artist = m_result.artists.emplaceBack();
-    artist.id = QUuid::createUuid();
     artist.name = std::move(name);
     artist.stage = orDefault(PlanningField::stage, QStringLiteral("MAIN STAGE"));
     artist.getIn = parsePlanningTimeRange(value(PlanningField::getIn));
@@ -380,6 +399,9 @@ CSVImportResult PlanningRowMapper::finish() &&
         return CSVImportError::missingArtistColumn;
     if (m_result.artists.isEmpty())
         return CSVImportError::noValidRows;
+    const QList<QUuid> ids = randomUuids(m_result.artists.size());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        m_result.artists[i].id = ids.at(i);
     return std::move(m_result);
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace scenovo {
 
@@ -88,7 +89,8 @@ public:
     {
         RowValues values;
         for (int field = 0; field < planningFieldCount; ++field) {
-            for (const qsizetype column : m_columns[field]) {
+            // Read through const: a non-const walk of an empty list allocates.
+            for (const qsizetype column : std::as_const(m_columns[field])) {
                 QString value = trimmedCell(cellAt(column));
                 if (!value.isEmpty()) {
                     values[field] = std::move(value);

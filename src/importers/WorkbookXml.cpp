@@ -33,6 +33,8 @@ enum CharClass : uchar {
     // Needs a closer look in character data: references, line ends, "]]>",
     // control characters and anything beyond ASCII.
     specialTextClass = 8,
+    // The same in an attribute value, where blanks and "<" need a look too.
+    specialAttributeClass = 16,
 };
 
 struct CharClasses
@@ -49,7 +51,9 @@ struct CharClasses
             if ((c >= '0' && c <= '9') || c == '-' || c == '.')
                 of[c] |= nameClass;
             if (c >= 0x80 || c == '&' || c == '\r' || c == ']' || (c < 0x20 && c != '\n' && c != '\t'))
-                of[c] |= specialTextClass;
+                of[c] |= specialTextClass | specialAttributeClass;
+            if (c == '\n' || c == '\t' || c == '<')
+                of[c] |= specialAttributeClass;
         }
     }
 };
@@ -251,10 +255,9 @@ bool resolveRun(QByteArrayView raw, RunKind kind, std::string &out)
 // True when a run needs no resolving at all, the usual case for cell values.
 bool isPlainRun(QByteArrayView raw, RunKind kind)
 {
+    const CharClass special = kind == RunKind::attribute ? specialAttributeClass : specialTextClass;
     for (const char c : raw) {
-        if (hasClass(c, specialTextClass))
-            return false;
-        if (kind == RunKind::attribute && (c == '\n' || c == '\t' || c == '<'))
+        if (hasClass(c, special))
             return false;
     }
     return true;
@@ -310,16 +313,6 @@ std::optional<QByteArray> declaredEncoding(QByteArrayView declaration)
 }
 
 } // namespace
-
-std::optional<QByteArrayView> XmlAttributes::value(QByteArrayView qualifiedName) const
-{
-    for (const XmlAttribute &attribute : m_items) {
-        if (attribute.qualifiedName.size() == qualifiedName.size()
-            && std::memcmp(attribute.qualifiedName.data(), qualifiedName.data(), size_t(qualifiedName.size())) == 0)
-            return attribute.value;
-    }
-    return std::nullopt;
-}
 
 // The platform's reader, for what the fast path leaves to it.
 class WorkbookXmlReader::QtReader

@@ -27,7 +27,16 @@ public:
     qsizetype size() const { return qsizetype(m_items.size()); }
     const XmlAttribute &at(qsizetype i) const { return m_items[size_t(i)]; }
     void setValue(qsizetype i, QByteArrayView value) { m_items[size_t(i)].value = value; }
-    std::optional<QByteArrayView> value(QByteArrayView qualifiedName) const;
+    // Inline: asked for every cell, mostly with one-letter names.
+    std::optional<QByteArrayView> value(QByteArrayView qualifiedName) const
+    {
+        for (const XmlAttribute &attribute : m_items) {
+            if (attribute.qualifiedName.size() == qualifiedName.size()
+                && std::memcmp(attribute.qualifiedName.data(), qualifiedName.data(), size_t(qualifiedName.size())) == 0)
+                return attribute.value;
+        }
+        return std::nullopt;
+    }
 
 private:
     std::vector<XmlAttribute> m_items;

@@ -257,6 +257,9 @@ bool WorksheetRow::hasNonEmptyCell() const
 const QString &WorksheetRow::cell(qsizetype column) const
 {
     static const QString empty;
+    // A row without gaps holds each column at its own index.
+    if (column < cells.size() && cells.at(column).first == column)
+        return cells.at(column).second;
     const auto found = std::lower_bound(
         cells.cbegin(), cells.cend(), column, [](const auto &cell, qsizetype wanted) { return cell.first < wanted; });
     return found != cells.cend() && found->first == column ? found->second : empty;
@@ -333,8 +336,24 @@ void SheetParser::endCell()
     m_previousColumn = m_cellColumn;
     if (m_cellColumn >= worksheetColumnLimit || m_rowsLeft == 0)
         return;
-    QString text
-        = resolvedValue(m_cellKind, QByteArrayView(m_value.data(), qsizetype(m_value.size())), m_sharedStrings);
+    const QByteArrayView value(m_value.data(), qsizetype(m_value.size()));
+    QString text;
+    if (m_cellKind == CellKind::number) {
+        // A sheet repeats a few hundred times of day and numbers: each is
+        // read once. The table is bounded, so a sheet of distinct numbers
+        // only pays for the look-up.
+        const QByteArray key = QByteArray::fromRawData(value.data(), value.size());
+        const auto known = m_numberTexts.constFind(key);
+        if (known != m_numberTexts.cend()) {
+            text = *known;
+        } else {
+            text = resolvedValue(m_cellKind, value, m_sharedStrings);
+            if (m_numberTexts.size() < numberTextCacheSize)
+                m_numberTexts.insert(value.toByteArray(), text);
+        }
+    } else {
+        text = resolvedValue(m_cellKind, value, m_sharedStrings);
+    }
     auto &cells = m_row.cells;
     // Cells nearly always come in column order. The others are put in place
     // when the row ends, or whenever the row has grown twice as wide as a

@@ -3,7 +3,9 @@
 #include "importers/PlanningRowMapper.h"
 #include "importers/WorkbookXml.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -113,6 +115,8 @@ private:
     int m_cellColumn = 0; // worksheetColumnLimit when out of range
     int m_previousColumn = -1;
     std::string m_value;
+    static constexpr qsizetype numberTextCacheSize = 4096;
+    QHash<QByteArray, QString> m_numberTexts; // texts of the number cells read so far
     bool m_isCapturing = false;
     int m_phoneticDepth = 0;
 };

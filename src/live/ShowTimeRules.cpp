@@ -103,14 +103,18 @@ std::optional<QDateTime> showEndInstant(const QString &showEnd, const QDateTime 
 
 namespace {
 
+using PlacedStarts = QHash<QString, std::optional<QDateTime>>;
+
 // Placing a time asks the C library for the local zone several times (each a
 // look at the zone file); a festival has few distinct times and many
-// artists, so within one pass each text is placed once.
+// artists, so within one pass each text is placed once. `starts` holds the
+// texts already placed on the same night and offset as `now`.
 class Placements
 {
 public:
-    explicit Placements(const QDateTime &now)
+    Placements(const QDateTime &now, PlacedStarts &starts)
         : m_now(now)
+        , m_starts(starts)
     { }
     std::optional<QDateTime> start(const QString &text)
     {
@@ -122,13 +126,14 @@ public:
 
 private:
     QDateTime m_now;
-    QHash<QString, std::optional<QDateTime>> m_starts;
+    PlacedStarts &m_starts;
 };
 
 // The pass of currentLiveArtist over whatever `forEach` visits.
 template<class ForEach> std::optional<Artist> currentOf(ForEach &&forEach, const QDateTime &localNow)
 {
-    Placements placements(localNow);
+    PlacedStarts starts;
+    Placements placements(localNow, starts);
     // Placed instants are in UTC: comparing them with a local `now` would ask
     // for the zone at every comparison.
     const QDateTime now = localNow.toUTC();
@@ -148,9 +153,9 @@ template<class ForEach> std::optional<Artist> currentOf(ForEach &&forEach, const
 
 // The pass of nextLiveArtist; a strict "earlier than" keeps the first of
 // equal starts, as a stable sort would.
-template<class ForEach> std::optional<Artist> nextOf(ForEach &&forEach, const QDateTime &localNow)
+template<class ForEach> std::optional<Artist> nextOf(ForEach &&forEach, const QDateTime &localNow, PlacedStarts &starts)
 {
-    Placements placements(localNow);
+    Placements placements(localNow, starts);
     const QDateTime now = localNow.toUTC();
     // A copy: what `forEach` visits may not outlive it.
     std::optional<Artist> next;
@@ -181,12 +186,13 @@ std::optional<Artist> currentLiveArtist(const QList<Artist> &candidates, const Q
 
 std::optional<Artist> nextLiveArtist(const QList<Artist> &candidates, const QDateTime &now)
 {
+    PlacedStarts starts;
     return nextOf(
         [&candidates](const auto &visit) {
             for (const Artist &artist : candidates)
                 visit(artist);
         },
-        now);
+        now, starts);
 }
 
 std::optional<Artist> currentLiveArtist(const FestivalStore &store, const QDateTime &now)
@@ -196,7 +202,8 @@ std::optional<Artist> currentLiveArtist(const FestivalStore &store, const QDateT
 
 std::optional<Artist> nextLiveArtist(const FestivalStore &store, const QDateTime &now)
 {
-    return nextOf([&store](const auto &visit) { store.forEachVisibleArtist(visit); }, now);
+    PlacedStarts starts;
+    return nextOf([&store](const auto &visit) { store.forEachVisibleArtist(visit); }, now, starts);
 }
 
 std::optional<Artist> NextShowCache::next(const FestivalStore &store, const QDateTime &now)
@@ -208,10 +215,14 @@ std::optional<Artist> NextShowCache::next(const FestivalStore &store, const QDat
         && (!m_nextStartMs || nowMs <= *m_nextStartMs);
     if (stillValid)
         return m_next;
-    m_next = nextLiveArtist(store, local);
+    if (m_startsMinute != localMinute || m_starts.size() > kMaxPlacedStarts) {
+        m_starts.clear();
+        m_startsMinute = localMinute;
+    }
+    m_next = nextOf([&store](const auto &visit) { store.forEachVisibleArtist(visit); }, local, m_starts);
     m_nextStartMs.reset();
     if (m_next) {
-        if (const auto start = showStartInstant(m_next->showStart, local))
+        if (const auto start = Placements(local, m_starts).start(m_next->showStart))
             m_nextStartMs = start->toMSecsSinceEpoch();
     }
     m_computedAtMs = nowMs;

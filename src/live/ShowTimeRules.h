@@ -3,6 +3,7 @@
 #include "model/Artist.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,6 +48,8 @@ std::optional<Artist> nextLiveArtist(const FestivalStore &store, const QDateTime
 // reaches the remembered show's start, and on every new local minute or zone
 // offset, since nights turn and offsets change only then. Between those, a
 // second's tick reads the remembered answer instead of every artist.
+// The starts placed during a local minute are kept until the next one, so the
+// scan after a store change (every keystroke) asks nothing of the time zone.
 class NextShowCache
 {
 public:
@@ -54,11 +57,16 @@ public:
     std::optional<Artist> next(const FestivalStore &store, const QDateTime &now);
 
 private:
+    // Typed texts are arbitrary: past this many, the minute's placements restart.
+    static constexpr qsizetype kMaxPlacedStarts = 4096;
+
     bool m_valid = false;
     qint64 m_computedAtMs = 0;
     qint64 m_localMinute = 0; // local minutes since the epoch, offset included
     std::optional<qint64> m_nextStartMs;
     std::optional<Artist> m_next;
+    std::optional<qint64> m_startsMinute; // the local minute m_starts were placed in
+    QHash<QString, std::optional<QDateTime>> m_starts;
 };
 
 // The time left until the start a time text gives, "HH:MM:SS" ("--:--:--"

@@ -12,14 +12,14 @@
 
 namespace scenovo {
 
-ContentView::ContentView(const AppStores &stores, QWidget *parent)
+ContentView::ContentView(const AppStores &stores, QWidget *parent, WallClock clock)
     : QWidget(parent)
     , m_stores(stores)
 {
     setObjectName(QStringLiteral("contentView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_missionControl = new MissionControlView(m_stores, this);
+    m_missionControl = new MissionControlView(m_stores, this, std::move(clock));
     layout->addWidget(m_missionControl);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "festivals/ProjectChooserView.h"
+#include "platform/Clock.h"
 #include "ui/AppStores.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ class ContentView : public QWidget
 public:
     static constexpr int kTourDelayMsecs = 300;
 
-    ContentView(const AppStores &stores, QWidget *parent = nullptr);
+    ContentView(const AppStores &stores, QWidget *parent = nullptr, WallClock clock = systemWallClock());
 
     MissionControlView *missionControl() const { return m_missionControl; }
     // The welcome sheet while it is up; null once it is dismissed.

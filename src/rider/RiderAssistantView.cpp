@@ -6,10 +6,12 @@
 #include "rider/RiderResultsView.h"
 #include "store/ArtistFields.h"
 #include "store/FestivalStore.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/MessageAlert.h"
 #include "ui/SelectedArtistBinding.h"
 #include "ui/TextStyles.h"
+#include "ui/ViewParts.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -48,31 +50,14 @@ QString rowDetail(const Artist &artist)
     return artist.stage + QStringLiteral(" • ") + artist.showStart + QStringLiteral("–") + artist.showEnd;
 }
 
-QLabel *makeLabel(const QString &text, const QFont &font, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 QWidget *makeArtistRow(const Artist &artist, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QVBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(3);
-    layout->addWidget(makeLabel(artist.name, systemFont(13, QFont::DemiBold), row, "artistRowName"));
-    QLabel *detail = makeLabel(rowDetail(artist), systemFont(11), row, "artistRowDetail");
+    layout->addWidget(plainLabel(artist.name, systemFont(13, QFont::DemiBold), row, "artistRowName"));
+    QLabel *detail = plainLabel(rowDetail(artist), systemFont(11), row, "artistRowDetail");
     setTextColor(detail, secondaryTextColor(parent));
     layout->addWidget(detail);
     return row;
@@ -82,10 +67,8 @@ void setRowTexts(QWidget *row, const Artist &artist)
 {
     auto *name = row->findChild<QLabel *>(QStringLiteral("artistRowName"));
     auto *detail = row->findChild<QLabel *>(QStringLiteral("artistRowDetail"));
-    if (name->text() != artist.name)
-        name->setText(artist.name);
-    if (detail->text() != rowDetail(artist))
-        detail->setText(rowDetail(artist));
+    setLabelText(name, artist.name);
+    setLabelText(detail, rowDetail(artist));
 }
 
 // The analyser runs on the main thread; the cursor says the window is busy.
@@ -107,15 +90,8 @@ RiderAssistantView::RiderAssistantView(const AppStores &stores, QWidget *parent)
 {
     setObjectName(QStringLiteral("riderAssistant"));
     setMinimumSize(1120, 720);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    split->addWidget(makeSidebar());
-    split->addWidget(makeDetail());
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 1020});
-    layout->addWidget(split);
+    QWidget *sidebar = makeSidebar();
+    installSidebarSplit(this, sidebar, makeDetail(), {260, 1020});
 
     connect(m_selection, &SelectedArtistBinding::changed, this, &RiderAssistantView::refresh);
     if (m_store) {
@@ -134,7 +110,7 @@ QWidget *RiderAssistantView::makeSidebar()
     auto *layout = new QVBoxLayout(sidebar);
     layout->setContentsMargins(12, 12, 0, 12);
     layout->setSpacing(8);
-    layout->addWidget(makeLabel(tr("Artistes"), systemFont(13, QFont::Bold), sidebar, "sidebarTitle"));
+    layout->addWidget(plainLabel(tr("Artistes"), systemFont(13, QFont::Bold), sidebar, "sidebarTitle"));
     m_artistList = new QListWidget(sidebar);
     m_artistList->setObjectName(QStringLiteral("artistList"));
     m_artistList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -163,13 +139,13 @@ QWidget *RiderAssistantView::makeDetail()
 
     auto *header = new QHBoxLayout;
     header->setSpacing(18);
-    QLabel *symbol = makeLabel(QStringLiteral("✦"), systemFont(34, QFont::DemiBold), column);
+    QLabel *symbol = plainLabel(QStringLiteral("✦"), systemFont(34, QFont::DemiBold), column);
     setTextColor(symbol, KVXPalette::accentCyan());
     header->addWidget(symbol);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(makeLabel(tr("RIDER ASSISTANT"), systemFont(22, QFont::Bold), column, "riderTitle"));
-    m_artistName = makeLabel(QString(), systemFont(15, QFont::DemiBold), column, "riderArtistName");
+    titles->addWidget(plainLabel(tr("RIDER ASSISTANT"), systemFont(22, QFont::Bold), column, "riderTitle"));
+    m_artistName = plainLabel(QString(), systemFont(15, QFont::DemiBold), column, "riderArtistName");
     setTextColor(m_artistName, secondaryTextColor(this));
     titles->addWidget(m_artistName);
     header->addLayout(titles);
@@ -339,8 +315,7 @@ void RiderAssistantView::refresh()
         m_analysisArtistID = QUuid();
     }
     const QString name = artist ? artist->name : tr("Sélectionne un artiste");
-    if (m_artistName->text() != name)
-        m_artistName->setText(name);
+    setLabelText(m_artistName, name);
     m_analyzeButton->setEnabled(artist.has_value());
     m_results->applyButton()->setEnabled(artist.has_value());
     if (m_analysis) {

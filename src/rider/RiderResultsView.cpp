@@ -1,7 +1,9 @@
 #include "rider/RiderResultsView.h"
 
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/TextStyles.h"
+#include "ui/ViewParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,36 +17,6 @@ namespace {
 const QString kCheckSymbol = QStringLiteral("✔");
 const QString kMinusSymbol = QStringLiteral("⊖");
 const QString kWarningSymbol = QStringLiteral("⚠");
-
-QLabel *makeLabel(const QString &text, const QFont &font, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-void setTextIfChanged(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
-QLabel *makeSectionTitle(const QString &symbol, const QString &title, QWidget *parent)
-{
-    QLabel *label = makeLabel(symbol + QStringLiteral("  ") + title, systemFont(11, QFont::Bold), parent);
-    setTextColor(label, secondaryTextColor(parent));
-    return label;
-}
 
 QVBoxLayout *makeColumn(QWidget *owner, int spacing)
 {
@@ -66,9 +38,9 @@ RiderResultsView::RiderResultsView(QWidget *parent)
     auto *summaryRow = new QHBoxLayout;
     auto *summaryTexts = new QVBoxLayout;
     summaryTexts->setSpacing(4);
-    m_fileName = makeLabel(QString(), systemFont(13, QFont::DemiBold), this, "riderFileName");
+    m_fileName = plainLabel(QString(), systemFont(13, QFont::DemiBold), this, "riderFileName");
     summaryTexts->addWidget(m_fileName);
-    m_summary = makeLabel(QString(), systemFont(11), this, "riderSummary");
+    m_summary = plainLabel(QString(), systemFont(11), this, "riderSummary");
     setTextColor(m_summary, secondaryTextColor(this));
     summaryTexts->addWidget(m_summary);
     summaryRow->addLayout(summaryTexts);
@@ -89,17 +61,17 @@ RiderResultsView::RiderResultsView(QWidget *parent)
     m_notesSection = new QWidget(this);
     m_notesSection->setObjectName(QStringLiteral("riderNotesSection"));
     m_notesLines = makeColumn(m_notesSection, 10);
-    m_notesLines->addWidget(makeSectionTitle(QStringLiteral("✎"), tr("NOTES EXTRAITES"), m_notesSection));
+    m_notesLines->addWidget(sectionTitle(QStringLiteral("✎"), tr("NOTES EXTRAITES"), m_notesSection));
     layout->addWidget(m_notesSection);
 
     auto *checks = new QWidget(this);
     QVBoxLayout *checksLayout = makeColumn(checks, 10);
-    checksLayout->addWidget(makeSectionTitle(kWarningSymbol, tr("VÉRIFICATIONS"), checks));
+    checksLayout->addWidget(sectionTitle(kWarningSymbol, tr("VÉRIFICATIONS"), checks));
     m_warningLines = new QVBoxLayout;
     m_warningLines->setSpacing(10);
     checksLayout->addLayout(m_warningLines);
     QLabel *caution
-        = makeLabel(tr("Les résultats sont détectés automatiquement et doivent être validés avant exploitation."),
+        = plainLabel(tr("Les résultats sont détectés automatiquement et doivent être validés avant exploitation."),
             systemFont(11), checks);
     caution->setWordWrap(true);
     setTextColor(caution, secondaryTextColor(this));
@@ -111,18 +83,18 @@ QWidget *RiderResultsView::makeTechnicalColumn()
 {
     auto *column = new QWidget(this);
     QVBoxLayout *layout = makeColumn(column, 12);
-    layout->addWidget(makeSectionTitle(QStringLiteral("▭"), tr("DONNÉES TECHNIQUES"), column));
+    layout->addWidget(sectionTitle(QStringLiteral("▭"), tr("DONNÉES TECHNIQUES"), column));
     const QString labels[]
         = {tr("Résolution"), tr("Fréquence"), tr("Media server"), tr("Entrée principale"), tr("Backup")};
     const char *names[]
         = {"valueResolution", "valueFrameRate", "valueMediaServer", "valuePrimaryInput", "valueBackupInput"};
     for (int i = 0; i < 5; ++i) {
         auto *row = new QHBoxLayout;
-        QLabel *label = makeLabel(labels[i], systemFont(13), column);
+        QLabel *label = plainLabel(labels[i], systemFont(13), column);
         setTextColor(label, secondaryTextColor(this));
         row->addWidget(label);
         row->addStretch(1);
-        QLabel *value = makeLabel(QString(), systemFont(13, QFont::DemiBold), column, names[i]);
+        QLabel *value = plainLabel(QString(), systemFont(13, QFont::DemiBold), column, names[i]);
         row->addWidget(value);
         layout->addLayout(row);
         m_values.append(value);
@@ -134,16 +106,16 @@ QWidget *RiderResultsView::makeRequestsColumn()
 {
     auto *column = new QWidget(this);
     QVBoxLayout *layout = makeColumn(column, 12);
-    layout->addWidget(makeSectionTitle(QStringLiteral("☑"), tr("DEMANDES"), column));
+    layout->addWidget(sectionTitle(QStringLiteral("☑"), tr("DEMANDES"), column));
     const QString labels[] = {tr("LED UPSTAGE"), tr("IMAG"), tr("CAPTATION FESTIVAL"), tr("FIBRE")};
     const char *names[] = {"flagLED", "flagIMAG", "flagFestivalCameras", "flagFibre"};
     for (int i = 0; i < 4; ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
-        QLabel *symbol = makeLabel(QString(), systemFont(13), column);
+        QLabel *symbol = plainLabel(QString(), systemFont(13), column);
         symbol->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("Symbol"));
         row->addWidget(symbol);
-        QLabel *label = makeLabel(labels[i], systemFont(13), column, names[i]);
+        QLabel *label = plainLabel(labels[i], systemFont(13), column, names[i]);
         row->addWidget(label);
         row->addStretch(1);
         layout->addLayout(row);
@@ -163,10 +135,10 @@ void RiderResultsView::fillLines(
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        QLabel *mark = makeLabel(symbol, systemFont(13), line);
+        QLabel *mark = plainLabel(symbol, systemFont(13), line);
         setTextColor(mark, tint);
         row->addWidget(mark, 0, Qt::AlignTop);
-        QLabel *label = makeLabel(text, systemFont(13), line, "lineText");
+        QLabel *label = plainLabel(text, systemFont(13), line, "lineText");
         label->setWordWrap(true);
         row->addWidget(label, 1);
         layout->addWidget(line);
@@ -176,15 +148,15 @@ void RiderResultsView::fillLines(
 
 void RiderResultsView::showAnalysis(const RiderAnalysis &analysis)
 {
-    setTextIfChanged(m_fileName, analysis.fileName);
-    setTextIfChanged(m_summary,
+    setLabelText(m_fileName, analysis.fileName);
+    setLabelText(m_summary,
         tr("%1 page(s) • %2 information(s) détectée(s)").arg(analysis.pageCount).arg(analysis.detectedItemCount()));
 
     const std::optional<QString> values[]
         = {analysis.resolution, analysis.frameRate, analysis.mediaServer, analysis.primaryInput, analysis.backupInput};
     for (int i = 0; i < 5; ++i) {
         const bool detected = values[i] && !values[i]->isEmpty();
-        setTextIfChanged(m_values.at(i), detected ? *values[i] : tr("Non détecté"));
+        setLabelText(m_values.at(i), detected ? *values[i] : tr("Non détecté"));
         setTextColor(m_values.at(i), detected ? primaryTextColor(this) : KVXPalette::accentOrange());
     }
 
@@ -192,7 +164,7 @@ void RiderResultsView::showAnalysis(const RiderAnalysis &analysis)
         = {analysis.requiresLED, analysis.requiresIMAG, analysis.requiresFestivalCameras, analysis.requiresFibre};
     for (int i = 0; i < 4; ++i) {
         const FlagRow &row = m_flags.at(i);
-        setTextIfChanged(row.symbol, flags[i] ? kCheckSymbol : kMinusSymbol);
+        setLabelText(row.symbol, flags[i] ? kCheckSymbol : kMinusSymbol);
         setTextColor(row.symbol, flags[i] ? KVXPalette::accentGreen() : secondaryTextColor(this));
         row.label->setProperty("detected", flags[i]);
     }

@@ -48,12 +48,54 @@ QString festivalArchiveFileName(const QString &festivalName)
     return name + QStringLiteral(".kvxfestival");
 }
 
+bool isAlreadyCompressed(const QString &fileName, const QByteArray &firstBytes)
+{
+    static const QByteArray signatures[] = {
+        QByteArrayLiteral("%PDF-"),
+        QByteArrayLiteral("\xFF\xD8\xFF"), // JPEG
+        QByteArrayLiteral("\x89PNG\r\n\x1A\n"),
+        QByteArrayLiteral("PK\x03\x04"), // ZIP: docx, xlsx, pptx, odt, ods, numbers...
+        QByteArrayLiteral("PK\x05\x06"), // empty ZIP
+        QByteArrayLiteral("GIF87a"), QByteArrayLiteral("GIF89a"),
+        QByteArrayLiteral("\x1F\x8B"), // gzip
+        QByteArrayLiteral("BZh"),
+        QByteArrayLiteral("\xFD"
+                          "7zXZ"),
+        QByteArrayLiteral("7z\xBC\xAF\x27\x1C"), QByteArrayLiteral("Rar!\x1A\x07"),
+        QByteArrayLiteral("\x1A\x45\xDF\xA3"), // Matroska, WebM
+        QByteArrayLiteral("ID3"), // MP3
+    };
+    for (const QByteArray &signature : signatures) {
+        if (firstBytes.startsWith(signature))
+            return true;
+    }
+    if (firstBytes.startsWith("RIFF") && firstBytes.mid(8, 4) == "WEBP")
+        return true;
+    // ISO media (MP4, MOV, HEIC, M4A): a box type after the first size field.
+    const QByteArray box = firstBytes.mid(4, 4);
+    if (box == "ftyp" || box == "moov" || box == "mdat" || box == "wide")
+        return true;
+
+    static const QStringList extensions {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("zip"), QStringLiteral("docx"), QStringLiteral("xlsx"),
+        QStringLiteral("pptx"), QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("odp"),
+        QStringLiteral("odg"), QStringLiteral("numbers"), QStringLiteral("pages"), QStringLiteral("key"),
+        QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("m4a"),
+        QStringLiteral("mp3"), QStringLiteral("mkv"), QStringLiteral("webm"), QStringLiteral("gz"),
+        QStringLiteral("tgz"), QStringLiteral("bz2"), QStringLiteral("xz"), QStringLiteral("7z"),
+        QStringLiteral("rar")};
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot >= 0 && extensions.contains(fileName.mid(dot + 1).toLower());
+}
+
 namespace {
 
 struct ArchiveEntry
 {
     QString entryName;
     QString sourcePath;
+    ZipWriter::Method method;
 };
 
 // Gathers the stored files of one folder; false when a file exists but cannot
@@ -74,15 +116,26 @@ bool collectDocuments(const QList<ArtistDocument> &documents, const QString &sou
             reason = systemErrorText(errno);
             return false;
         }
+        QByteArray head(16, '\0');
+        const ssize_t n = ::read(fd, head.data(), static_cast<size_t>(head.size()));
+        const int readError = errno;
         ::close(fd);
-        entries.append({entryFolder + QLatin1Char('/') + document.storedFilename, *path});
+        if (n < 0) {
+            reason = systemErrorText(readError);
+            return false;
+        }
+        head.truncate(n);
+        entries.append({entryFolder + QLatin1Char('/') + document.storedFilename, *path,
+            isAlreadyCompressed(document.storedFilename, head) ? ZipWriter::Method::store
+                                                               : ZipWriter::Method::deflate});
     }
     return true;
 }
 
 } // namespace
 
-FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, const QString &documentsDirectory)
+FestivalArchiveResult exportFestivalArchive(
+    const FestivalProject &project, const QString &documentsDirectory, const FestivalArchiveProgress &progress)
 {
     // Always the sentence; the system's reason beside it when there is one.
     const QString failed = festivalExportErrorMessage(FestivalExportError::archiveFailed);
@@ -120,6 +173,8 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
     ZipWriter writer(archivePath);
     if (!writer.isOpen())
         return {{}, failed, writer.systemReason()};
+    if (progress)
+        writer.setProgress(progress);
     bool ok = writer.addFile(
         QStringLiteral("festival.json"), QJsonDocument(toJson(project)).toJson(QJsonDocument::Indented));
     if (ok && !folders.isEmpty())
@@ -130,10 +185,13 @@ FestivalArchiveResult exportFestivalArchive(const FestivalProject &project, cons
     }
     for (const ArchiveEntry &entry : std::as_const(entries)) {
         if (ok)
-            ok = writer.addFileFromDisk(entry.entryName, entry.sourcePath);
+            ok = writer.addFileFromDisk(entry.entryName, entry.sourcePath, entry.method);
     }
-    if (!ok || !writer.close())
+    if (!ok || !writer.close()) {
+        if (writer.wasCancelled())
+            return {{}, {}, {}, true};
         return {{}, failed, writer.systemReason()};
+    }
     workDir.setAutoRemove(false);
     return {archivePath, {}, {}};
 }

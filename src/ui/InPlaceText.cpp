@@ -46,4 +46,11 @@ QLabel *plainLabel(const QFont &font, QWidget *parent, const char *objectName, Q
     return label;
 }
 
+QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent, const char *objectName)
+{
+    QLabel *label = plainLabel(font, parent, objectName ? objectName : "", Qt::AlignLeading | Qt::AlignVCenter);
+    label->setText(text);
+    return label;
+}
+
 } // namespace scenovo

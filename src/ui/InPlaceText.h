@@ -25,5 +25,8 @@ void setTextColor(QWidget *widget, const QColor &color);
 // A label for outside text (names, places, notes): plain text, never markup.
 QLabel *plainLabel(
     const QFont &font, QWidget *parent, const char *objectName, Qt::Alignment alignment = Qt::AlignCenter);
+// The same with its text, in a form's usual alignment (leading, centred
+// vertically).
+QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent, const char *objectName = nullptr);
 
 } // namespace scenovo

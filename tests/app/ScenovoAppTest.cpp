@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -577,6 +579,7 @@ TEST_F(ScenovoAppTest, AnArchiveThatCannotBeBuiltShowsItsErrorAndNoPanel)
     bool panelShown = false;
     QObject::connect(&app.commands(), &KVXCommands::savePanelShown, [&] { panelShown = true; });
     app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.commands().isExporting(); }, 30000));
     EXPECT_FALSE(panelShown);
     QMessageBox *alert = exportAlert();
     ASSERT_NE(alert, nullptr);
@@ -599,7 +602,7 @@ TEST_F(ScenovoAppTest, ExportAsksWhereWithTheArchivesNameAndRemovesItsTemporaryF
     QObject::connect(&app.commands(), &KVXCommands::savePanelShown,
         [&](QWidget *shown) { panel = qobject_cast<QFileDialog *>(shown); });
     app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
-    ASSERT_FALSE(panel.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isNull(); }, 30000));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Exporter le festival"));
     EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
@@ -608,6 +611,9 @@ TEST_F(ScenovoAppTest, ExportAsksWhereWithTheArchivesNameAndRemovesItsTemporaryF
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
     const QString destination = folder.filePath(QStringLiteral("chosen.kvxfestival"));
+    // A panel shown with its name field in focus keeps what is typed there.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
     panel->selectFile(destination);
     static_cast<QDialog *>(panel.data())->accept();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -619,6 +625,110 @@ TEST_F(ScenovoAppTest, ExportAsksWhereWithTheArchivesNameAndRemovesItsTemporaryF
     EXPECT_EQ(exportAlert(), nullptr);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 
+    if (previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+}
+
+namespace {
+
+QProgressDialog *exportProgress()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("exportProgressDialog"))
+            return qobject_cast<QProgressDialog *>(widget);
+    }
+    return nullptr;
+}
+
+// A festival whose one document takes a while to write.
+void addLargeDocument(FestivalStore &store, const QString &folder)
+{
+    store.createProject();
+    const QUuid artist = store.addArtist();
+    const QString video = folder + QStringLiteral("/concert.mov");
+    {
+        QFile file(video);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray chunk(1 << 20, '\0');
+        quint32 state = 88172645u;
+        for (char &c : chunk) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            c = char(state);
+        }
+        for (int i = 0; i < 64; ++i)
+            file.write(chunk);
+    }
+    ASSERT_TRUE(store.addArtistDocument(QUrl::fromLocalFile(video), artist, QStringLiteral("video")).ok());
+}
+
+} // namespace
+
+TEST_F(ScenovoAppTest, ExportRunsBehindAWindowModalProgressDialogThatCancelsWithoutLeavingAnything)
+{
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    test::TempStoreFolder temp;
+    qputenv("TMPDIR", temp.path().toUtf8());
+    test::TempStoreFolder sources;
+
+    ScenovoApp app(factories());
+    addLargeDocument(*app.stores().festivalStore, sources.path());
+    bool panelShown = false;
+    QObject::connect(&app.commands(), &KVXCommands::savePanelShown, [&] { panelShown = true; });
+
+    app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
+    EXPECT_TRUE(app.commands().isExporting());
+    QProgressDialog *dialog = exportProgress();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Export du festival…"));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    QPushButton *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+    // Asking again while it runs starts no second export.
+    app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
+    int dialogs = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        dialogs += widget->objectName() == QLatin1String("exportProgressDialog") ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.commands().isExporting(); }, 30000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exportProgress(), nullptr);
+    EXPECT_FALSE(panelShown);
+    EXPECT_EQ(exportAlert(), nullptr);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // The next export goes through to the panel, the dialog gone.
+    app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelShown; }, 30000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exportProgress(), nullptr);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+    if (previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+}
+
+TEST_F(ScenovoAppTest, QuittingDuringAnExportStopsItAndLeavesNothing)
+{
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    test::TempStoreFolder temp;
+    qputenv("TMPDIR", temp.path().toUtf8());
+    test::TempStoreFolder sources;
+    {
+        ScenovoApp app(factories());
+        addLargeDocument(*app.stores().festivalStore, sources.path());
+        app.commands().action(QStringLiteral("exportFestivalAction"))->trigger();
+        EXPECT_TRUE(app.commands().isExporting());
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     if (previousTemp.isNull())
         qunsetenv("TMPDIR");
     else

@@ -233,6 +233,43 @@ TEST_F(FestivalManagerTest, PrepareLogoDataKeepsTransparency)
     EXPECT_EQ(out.pixelColor(5, 10), QColor(Qt::blue));
 }
 
+TEST_F(FestivalManagerTest, LogoFilesOfEachImageFormatArePrepared)
+{
+    struct Case
+    {
+        const char *format;
+        const char *fileName;
+        int quality;
+        bool alpha;
+    };
+    // Quality 100 makes WebP lossless, so its transparent half survives.
+    const Case cases[] = {{"PNG", "logo.png", -1, true}, {"JPEG", "logo.jpg", 95, false},
+        {"TIFF", "logo.tiff", -1, true}, {"WEBP", "logo.webp", 100, true}, {"BMP", "logo.bmp", -1, false}};
+    QImage image = solid(3600, 200, Qt::transparent);
+    for (int x = 0; x < 1800; ++x)
+        for (int y = 0; y < 200; ++y)
+            image.setPixelColor(x, y, Qt::blue);
+
+    setFestivals({festival(QStringLiteral("Formats"))});
+    auto view = openView();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, c.format, c.quality)) << "no writer for this format";
+        view->removeLogo(FestivalManagerView::LogoKind::festival);
+        view->importLogo(FestivalManagerView::LogoKind::festival,
+            QUrl::fromLocalFile(writeFile(QString::fromLatin1(c.fileName), bytes)));
+        EXPECT_FALSE(view->logoImportError()) << view->logoImportError()->toStdString();
+        ASSERT_TRUE(profile().logoData);
+        const QImage out = QImage::fromData(*profile().logoData, "PNG");
+        EXPECT_EQ(out.size(), QSize(1800, 100));
+        EXPECT_GE(out.pixelColor(400, 50).blue(), 250); // JPEG is lossy
+        EXPECT_EQ(out.pixelColor(1400, 50).alpha(), c.alpha ? 0 : 255);
+    }
+}
+
 TEST_F(FestivalManagerTest, LogoImportErrorsAndFirstDropOnly)
 {
     setFestivals({festival(QStringLiteral("Logo"))});

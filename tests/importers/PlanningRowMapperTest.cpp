@@ -109,6 +109,11 @@ TEST(PlanningTime, ReadsHourAndMinuteForms)
         {u"  20:15\n", u"20:15"},
         {u"0h00", u"00:00"},
         {u"23:59", u"23:59"},
+        {u"09:05", u"09:05"},
+        {u"20:5 ", u"20:05"},
+        {u"19:7x", u""},
+        {u"29:30", u""},
+        {u"1a:30", u""},
         {u"+9:05", u"09:05"},
         // Blanks around the minutes are trimmed before two characters are taken.
         {u"19 h 30", u"19:30"},
@@ -147,6 +152,10 @@ TEST(PlanningTime, ReadsRangesJoinedByAnyDash)
         {u"  17h ", u"17h"},
         {u"TBC", u"TBC"},
         {u"21h", u"21h"},
+        {u"00:00", u"00:00"},
+        {u"24:00", u"24:00"},
+        {u"12:60", u"12:60"},
+        {u"9:05", u"09:05"},
         {u"", u"\u2014"},
         {u" \t", u"\u2014"},
     };

@@ -286,6 +286,34 @@ TEST(WorkbookXml, StreamedRowsMatchWholeDocument)
     EXPECT_EQ(streamed, whole);
 }
 
+// A number's text is worked out once and reused; a sheet may hold more
+// distinct numbers than are remembered, and the same text under another
+// cell type is read as that type.
+TEST(WorkbookXml, RepeatedAndManyNumbersReadAsEachCell)
+{
+    QByteArray sheetData;
+    QList<QStringList> expected;
+    for (int r = 1; r <= 6000; ++r) {
+        // Day fractions repeating every few hundred rows, and plain numbers that never repeat.
+        const QByteArray fraction = QByteArray::number((r % 700) / 1440.0, 'g', 15);
+        const QByteArray plain = QByteArray::number(r * 3 + 0.25, 'g', 15);
+        const QByteArray a = "A" + QByteArray::number(r);
+        const QByteArray b = "B" + QByteArray::number(r);
+        const QByteArray c = "C" + QByteArray::number(r);
+        sheetData += rowXml({numberCell(a, fraction), numberCell(b, plain),
+            "<c r=\"" + c + "\" t=\"str\"><v>" + fraction + "</v></c>"});
+        expected.append({resolvedCellValue(std::nullopt, QString::fromLatin1(fraction), {}),
+            resolvedCellValue(std::nullopt, QString::fromLatin1(plain), {}), QString::fromLatin1(fraction)});
+    }
+    const QList<QStringList> rows = worksheetRows(test::worksheetDocumentXml(sheetData), {});
+    ASSERT_EQ(rows.size(), expected.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows.at(i), expected.at(i)) << "row " << i + 1;
+    // The expectations themselves hold times and plain numbers alike.
+    EXPECT_EQ(expected.at(359).at(0), u"06:00"_s);
+    EXPECT_EQ(expected.at(0).at(1), u"3.25"_s);
+}
+
 TEST(WorkbookXml, RowsPastTheRowLimitAreDropped)
 {
     // Row elements without cells do not count towards the limit.

@@ -299,6 +299,14 @@ TEST_F(ShowTimeRulesTest, TheCachedNextShowIsAlwaysTheOneAFreshScanFinds)
         changed.artists.append(show(name, start, "23:59"));
         store.setProjects({changed});
     };
+    const auto moveStart = [&store](const char *name, const char *start) {
+        FestivalProject changed = store.currentProject();
+        for (Artist &artist : changed.artists) {
+            if (artist.name == QLatin1String(name))
+                artist.showStart = QString::fromLatin1(start);
+        }
+        store.setProjects({changed});
+    };
     struct Step
     {
         const char *label;
@@ -315,9 +323,16 @@ TEST_F(ShowTimeRulesTest, TheCachedNextShowIsAlwaysTheOneAFreshScanFinds)
         {"time goes back", "2024-07-20 20:30:00"},
         {"an earlier show added", "2024-07-20 20:30:20", [&] { addArtist("Z", "20:45"); }},
         {"it starts", "2024-07-20 20:45:00.001"},
+        // Store changes inside one minute rescan with that minute's placements.
+        {"a start moved later, same minute", "2024-07-20 20:45:00.200", [&] { moveStart("Z", "20:50"); }},
+        {"then earlier than the next", "2024-07-20 20:45:00.400", [&] { moveStart("Z", "20:46"); }},
+        {"moved to the morning", "2024-07-20 20:45:30", [&] { moveStart("Z", "06:00"); }},
         {"last show of the night passed", "2024-07-21 02:30:00.001"},
+        {"an edit before the turn", "2024-07-21 06:59:59.900", [&] { moveStart("Morning", "08:30"); }},
         {"night turns at 07:00", "2024-07-21 07:00:00"},
+        {"an edit after the turn, same minute", "2024-07-21 07:00:10", [&] { moveStart("Morning", "21:00"); }},
         {"zone changes inside the minute", "2024-07-21 07:00:20", {}, "America/New_York"},
+        {"an edit under the new zone", "2024-07-21 07:00:25", [&] { addArtist("Y", "07:30"); }},
         {"back home", "2024-07-21 07:00:40", {}, "Europe/Paris"},
         {"daylight saving ends, first 02:xx", "2024-10-27 02:15:00"},
         {"repeated hour", "2024-10-27 02:45:00"},

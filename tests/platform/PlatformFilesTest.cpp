@@ -304,3 +304,45 @@ TEST(ZipWriter, UnreadableSourceFailsTheWholeArchive)
     EXPECT_FALSE(added && writer.close());
     EXPECT_FALSE(QFile::exists(archive));
 }
+
+TEST(ZipWriter, EachFileKeepsItsMethodAndAPipeSwappedInFailsAtOnce)
+{
+    test::TempStoreFolder dir;
+    const QString stored = dir.filePath(QStringLiteral("stored.bin"));
+    const QString deflated = dir.filePath(QStringLiteral("deflated.txt"));
+    for (const QString &path : {stored, deflated}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(50000, 'a'));
+    }
+    const QString archive = dir.filePath(QStringLiteral("out.zip"));
+    {
+        ZipWriter writer(archive);
+        ASSERT_TRUE(writer.addFileFromDisk(QStringLiteral("s"), stored, ZipWriter::Method::store));
+        ASSERT_TRUE(writer.addFileFromDisk(QStringLiteral("d"), deflated, ZipWriter::Method::deflate));
+        ASSERT_TRUE(writer.close()) << writer.errorString().toStdString();
+    }
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(za, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(za, "s", 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+    EXPECT_EQ(st.comp_size, 50000u);
+    ASSERT_EQ(zip_stat(za, "d", 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+    EXPECT_LT(st.comp_size, 1000u);
+    zip_close(za);
+
+    // Files are read only when the archive is closed; a named pipe put in a
+    // file's place by then is refused instead of waited on.
+    const QString second = dir.filePath(QStringLiteral("second.zip"));
+    ZipWriter writer(second);
+    ASSERT_TRUE(writer.addFileFromDisk(QStringLiteral("s"), stored, ZipWriter::Method::store));
+    ASSERT_TRUE(QFile::remove(stored));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(stored).constData(), 0600), 0);
+    EXPECT_FALSE(writer.close());
+    EXPECT_FALSE(writer.wasCancelled());
+    EXPECT_EQ(writer.systemReason(), QString::fromLocal8Bit(std::strerror(EINVAL)));
+    EXPECT_FALSE(QFile::exists(second));
+}

@@ -39,6 +39,29 @@ TEST(Folding, FoldsCaseAndDiacritics)
             << QString::fromUtf16(c.input).toStdString();
 }
 
+// Plain ASCII takes a quicker way than other texts: it must fold exactly as
+// the locale's own lower-casing does, Turkish capital I included.
+TEST(Folding, AsciiFoldsAsTheLocaleDoes)
+{
+    const QString texts[] = {
+        QStringLiteral("Artiste 42"),
+        QStringLiteral("MAIN STAGE"),
+        QStringLiteral("already lower"),
+        QStringLiteral("IMAG"),
+        QStringLiteral("Line-Check @ 19:30 [ZZ]"),
+        QStringLiteral("AZ az ~`{|}"),
+        QString(),
+    };
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::French), QLocale(QLocale::Turkish),
+        QLocale(QLocale::Azerbaijani), QLocale(QLocale::Lithuanian)};
+    for (const QLocale &locale : locales) {
+        for (const QString &text : texts)
+            EXPECT_EQ(foldedText(text, locale), locale.toLower(text))
+                << locale.name().toStdString() << " " << text.toStdString();
+    }
+    EXPECT_EQ(foldedText(QStringLiteral("IMAG"), QLocale(QLocale::Turkish)), QStringLiteral("\u0131mag"));
+}
+
 TEST(StrictInteger, AcceptsOnlySignAndAsciiDigits)
 {
     const struct

@@ -3,6 +3,7 @@
 #include "platform/UuidText.h"
 #include "support/TestEnvironment.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,26 @@ TEST(UuidText, WritesUpperCaseAndReadsOnlyTheStandardShape)
     };
     for (const char *text : refused)
         EXPECT_EQ(uuidFromText(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
+TEST(UuidText, RandomUuidsAreDistinctVersionFourUuids)
+{
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), qsizetype(3), qsizetype(5000)}) {
+        const QList<QUuid> uuids = randomUuids(count);
+        ASSERT_EQ(uuids.size(), count);
+        QSet<QUuid> seen;
+        for (const QUuid &uuid : uuids) {
+            EXPECT_EQ(uuid.version(), QUuid::Random) << count;
+            EXPECT_EQ(uuid.variant(), QUuid::DCE) << count;
+            seen.insert(uuid);
+        }
+        EXPECT_EQ(seen.size(), count);
+    }
+    // Another batch shares nothing with the first: a fixed seed would repeat it.
+    const QList<QUuid> first = randomUuids(64);
+    const QList<QUuid> second = randomUuids(64);
+    for (const QUuid &uuid : second)
+        EXPECT_FALSE(first.contains(uuid));
 }
 
 TEST(Settings, SharedKeyChangesAreSignalledOnce)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QUrl>
@@ -310,5 +311,186 @@ TEST_F(ArchiveExport, UnreadableDocumentFailsInsteadOfAnIncompleteArchive)
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.errorMessage, QStringLiteral("Impossible de créer l’archive du festival."));
         EXPECT_EQ(result.systemReason, QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+}
+
+namespace {
+
+// Points the temporary folder at a folder of the test's own, so it can see
+// everything an export leaves there.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const QString &path)
+        : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderOverride()
+    {
+        if (m_previous.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_previous);
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+QByteArray filled(const QByteArray &head, qsizetype size, bool compressible)
+{
+    QByteArray bytes = head;
+    quint32 state = 2463534242u;
+    while (bytes.size() < size) {
+        if (compressible) {
+            bytes += "ligne de patch: canal 12, micro SM58, pied perche\n";
+        } else {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            bytes += char(state & 0xFF);
+        }
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ArchiveExport, CompressedDocumentsAreStoredOthersDeflatedAndAllUnzipToTheSameBytes)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int method;
+    };
+    const Case cases[] = {
+        {"rider.pdf", filled("%PDF-1.7\n", 300000, false), ZIP_CM_STORE},
+        {"photo.jpg", filled("\xFF\xD8\xFF\xE0", 200000, false), ZIP_CM_STORE},
+        {"plan.PNG", filled("\x89PNG\r\n\x1A\n", 50000, false), ZIP_CM_STORE},
+        {"patch.docx", filled("PK\x03\x04", 40000, false), ZIP_CM_STORE},
+        {"clip.mov",
+            filled(QByteArray("\0\0\0\x14"
+                              "ftypqt  ",
+                       12),
+                80000, false),
+            ZIP_CM_STORE},
+        // By content alone, then by name alone.
+        {"scan", filled("\xFF\xD8\xFF\xDB", 30000, false), ZIP_CM_STORE},
+        {"liste.pdf", filled("Liste des micros\n", 30000, true), ZIP_CM_STORE},
+        {"notes.txt", filled("Notes\n", 120000, true), ZIP_CM_DEFLATE},
+        {"feuille.csv", filled("a;b;c\n", 60000, true), ZIP_CM_DEFLATE},
+        {"donnees.bin", filled("", 20000, false), ZIP_CM_DEFLATE},
+    };
+
+    FestivalProject project = festivalNamed(QStringLiteral("Formats"));
+    Artist artist = artistNamed(QStringLiteral("Alpha"));
+    QList<ArtistDocument> records;
+    QHash<QString, const Case *> byEntry;
+    for (const Case &c : cases) {
+        const ArtistDocument record = documentStored(newStoredFilename(QString::fromLatin1(c.name)));
+        records << record;
+        writeFile(documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id) + QLatin1Char('/')
+                + record.storedFilename,
+            c.bytes);
+        byEntry.insert(
+            QStringLiteral("Documents/") + uuidText(artist.id) + QLatin1Char('/') + record.storedFilename, &c);
+    }
+    artist.documents = records;
+    project.artists = {artist};
+
+    const auto result = exportFestivalArchive(project, documents());
+    ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
+    keep(result.archivePath);
+
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(result.archivePath).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(za, nullptr);
+    int seen = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st), 0);
+        const Case *c = byEntry.value(QString::fromUtf8(st.name));
+        if (!c)
+            continue;
+        SCOPED_TRACE(c->name);
+        ++seen;
+        EXPECT_EQ(st.comp_method, c->method);
+        EXPECT_EQ(st.size, static_cast<zip_uint64_t>(c->bytes.size()));
+        if (c->method == ZIP_CM_DEFLATE && QByteArray(c->name).endsWith(".txt")) {
+            EXPECT_LT(st.comp_size * 10, st.size) << "text is deflated";
+        }
+    }
+    zip_close(za);
+    EXPECT_EQ(seen, static_cast<int>(std::size(cases)));
+
+    // What another tool unpacks is byte for byte what was stored.
+    const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), result.archivePath, QStringLiteral("-d"), unpacked});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    for (auto it = byEntry.cbegin(); it != byEntry.cend(); ++it) {
+        SCOPED_TRACE(it.value()->name);
+        QFile file(unpacked + QLatin1Char('/') + it.key());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == it.value()->bytes);
+    }
+    QFile json(unpacked + QStringLiteral("/festival.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const auto decoded = festivalProjectFromJson(QJsonDocument::fromJson(json.readAll()).object());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, project);
+}
+
+TEST_F(ArchiveExport, ProgressCountsEveryDocumentByteAndAStopLeavesNothing)
+{
+    test::TempStoreFolder temporary;
+    const TemporaryFolderOverride redirected(temporary.path());
+
+    FestivalProject project = festivalNamed(QStringLiteral("Gros"));
+    Artist artist = artistNamed(QStringLiteral("Alpha"));
+    const ArtistDocument big = documentStored(newStoredFilename(QStringLiteral("video.mov")));
+    const ArtistDocument small = documentStored(newStoredFilename(QStringLiteral("notes.txt")));
+    artist.documents = QList<ArtistDocument> {big, small};
+    project.artists = {artist};
+    const QString folder = documents() + QLatin1Char('/') + artistDocumentsFolderName(artist.id) + QLatin1Char('/');
+    writeFile(folder + big.storedFilename,
+        filled(QByteArray("\0\0\0\x14"
+                          "ftypqt  ",
+                   12),
+            3 << 20, false));
+    writeFile(folder + small.storedFilename, filled("Notes\n", 100000, true));
+    const qint64 total = (3 << 20) + 100000;
+
+    qint64 last = 0;
+    qint64 lastTotal = 0;
+    int calls = 0;
+    bool monotonic = true;
+    auto result = exportFestivalArchive(project, documents(), [&](qint64 done, qint64 all) {
+        monotonic = monotonic && done >= last;
+        last = done;
+        lastTotal = all;
+        ++calls;
+        return false;
+    });
+    ASSERT_TRUE(result.ok()) << result.errorMessage.toStdString();
+    keep(result.archivePath);
+    EXPECT_TRUE(monotonic);
+    EXPECT_GT(calls, 2) << "reported while one large file is written, not only at its end";
+    EXPECT_EQ(last, total);
+    EXPECT_EQ(lastTotal, total);
+
+    // Stopping part way through the large file, or at the very first chunk.
+    for (const qint64 stopAt : {qint64(1), qint64(1) << 20}) {
+        SCOPED_TRACE(stopAt);
+        const QStringList before = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        result = exportFestivalArchive(project, documents(), [&](qint64 done, qint64) { return done >= stopAt; });
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.errorMessage, QString());
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 }
