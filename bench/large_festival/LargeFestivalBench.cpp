@@ -3,11 +3,15 @@
 // of one second's tick of the main window, and of the full scan for the next
 // show that a store change or a new minute costs.
 //
-// Usage: bench_large_festival [artists]   (default 1000000)
+// Usage: bench_large_festival [artists...]   (default 250000 500000 1000000,
+//        with the start-up time per artist of each, to show it grows linearly)
+//        bench_large_festival --realistic   (20 festivals of 300 fully
+//        populated artists, about 24 MB, beside a file of 10 such artists)
 // The parent writes the file into a private home, then runs itself as a child
 // that starts the application there, so the child's peak memory is the
 // application's alone (read by the parent from wait4).
 
+#include "BenchArtist.h"
 #include "app/ScenovoApp.h"
 #include "live/ShowTimeRules.h"
 #include "mainwindow/MissionControlView.h"
@@ -96,6 +100,33 @@ bool writeFestivalFile(const QString &path, int artistCount)
     return file.error() == QFileDevice::NoError;
 }
 
+// `festivals` festivals of `artists` fully populated artists each, written by
+// the store as the application writes it.
+bool writeRealisticFile(const QString &folder, int festivals, int artists)
+{
+    QList<FestivalProject> projects;
+    for (int f = 0; f < festivals; ++f) {
+        FestivalProject project;
+        project.id = QUuid::createUuid();
+        project.createdAt = 786000000.5;
+        project.profile.id = QUuid::createUuid();
+        project.profile.name = QStringLiteral("FESTIVAL ") + QString::number(f);
+        project.profile.location = QStringLiteral("Clermont-Ferrand");
+        project.profile.date = 786585600;
+        project.profile.days = {FestivalDay {QUuid::createUuid(), QStringLiteral("Jour 1"), 786585600},
+            FestivalDay {QUuid::createUuid(), QStringLiteral("Jour 2"), 786672000}};
+        project.profile.selectedDayID = project.profile.days.first().id;
+        project.profile.stages = {QStringLiteral("GRANDE SCÈNE"), QStringLiteral("CHAPITEAU")};
+        for (int i = 0; i < artists; ++i)
+            project.artists.append(bench::benchArtist(i, project.profile.days.at(i % 2).id));
+        projects.append(project);
+    }
+    FestivalStore store(folder);
+    store.setProjects(projects);
+    store.saveProjects();
+    return QFileInfo::exists(store.projectsPath());
+}
+
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -134,6 +165,10 @@ int runChild(int argc, char *argv[])
             scans.push_back(milliseconds(t));
         }
         std::sort(scans.begin(), scans.end());
+        QFile idleFile(QDir::home().filePath(QStringLiteral("idle-ms")));
+        if (idleFile.open(QIODevice::WriteOnly))
+            idleFile.write(QByteArray::number(idleMs));
+        idleFile.close();
         std::printf("  stores made:          %10.0f ms\n", storesMs);
         std::printf("  event loop idle:      %10.0f ms\n", idleMs);
         if (!ticks.empty())
@@ -147,26 +182,17 @@ int runChild(int argc, char *argv[])
     return QApplication::exec();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+struct Run
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--child")
-        return runChild(argc, argv);
+    double idleMs = 0;
+    double peakMB = 0;
+    bool ok = false;
+};
 
-    const int artists = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir home;
-    const QString dataFolder = home.filePath(QStringLiteral("data/Scenovo"));
-    QDir().mkpath(dataFolder);
-    const QString path = QDir(dataFolder).filePath(QStringLiteral("festival-projects.json"));
-    if (!writeFestivalFile(path, artists)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return 1;
-    }
-    const double fileMB = double(QFileInfo(path).size()) / 1e6;
-    std::printf("%d artists, festivals file %.0f MB\n", artists, fileMB);
+// Starts the application as a child in `home`; its peak memory comes from wait4.
+Run runApplication(const QTemporaryDir &home)
+{
     std::fflush(stdout);
-
     const pid_t child = ::fork();
     if (child == 0) {
         const QByteArray root = home.path().toUtf8();
@@ -183,8 +209,88 @@ int main(int argc, char *argv[])
     int status = 0;
     rusage usage {};
     ::wait4(child, &status, 0, &usage);
-    const double peakMB = double(usage.ru_maxrss) / 1024.0;
-    std::printf(
-        "  peak memory:          %10.0f MB   (aim: at most %.0f MB, 3x the file + 100 MB)\n", peakMB, 3 * fileMB + 100);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    Run run;
+    run.peakMB = double(usage.ru_maxrss) / 1024.0;
+    QFile idle(QDir(home.path()).filePath(QStringLiteral("idle-ms")));
+    if (idle.open(QIODevice::ReadOnly))
+        run.idleMs = idle.readAll().toDouble();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+QString dataFolder(const QTemporaryDir &home)
+{
+    const QString folder = home.filePath(QStringLiteral("data/Scenovo"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int runRealistic()
+{
+    const struct
+    {
+        const char *what;
+        int festivals;
+        int artists;
+    } files[] = {{"20 festivals of 300 artists", 20, 300}, {"1 festival of 10 artists", 1, 10}};
+    double idle[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        QTemporaryDir home;
+        if (!writeRealisticFile(dataFolder(home), files[i].festivals, files[i].artists))
+            return 1;
+        const double fileMB
+            = double(QFileInfo(QDir(dataFolder(home)).filePath(QStringLiteral("festival-projects.json"))).size()) / 1e6;
+        std::printf("%s, festivals file %.1f MB\n", files[i].what, fileMB);
+        const Run run = runApplication(home);
+        std::printf("  peak memory:          %10.0f MB\n", run.peakMB);
+        if (!run.ok)
+            return 1;
+        idle[i] = run.idleMs;
+    }
+    std::printf("start-up to an idle window: %.0f ms against %.0f ms (ratio %.1f; aim: under 300 ms)\n", idle[0],
+        idle[1], idle[0] / idle[1]);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--child")
+        return runChild(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--realistic") {
+        // The store writes the realistic files; it wants an application.
+        QCoreApplication application(argc, argv);
+        return runRealistic();
+    }
+
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {250000, 500000, 1000000};
+    std::vector<std::pair<int, double>> idle;
+    for (const int artists : sizes) {
+        QTemporaryDir home;
+        const QString path = QDir(dataFolder(home)).filePath(QStringLiteral("festival-projects.json"));
+        if (!writeFestivalFile(path, artists)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        const double fileMB = double(QFileInfo(path).size()) / 1e6;
+        std::printf("%d artists, festivals file %.0f MB\n", artists, fileMB);
+        const Run run = runApplication(home);
+        std::printf("  peak memory:          %10.0f MB   (aim: at most %.0f MB, 3x the file + 100 MB)\n", run.peakMB,
+            3 * fileMB + 100);
+        if (!run.ok)
+            return 1;
+        idle.emplace_back(artists, run.idleMs);
+    }
+    if (idle.size() > 1) {
+        std::printf("start-up per 100,000 artists (flat when it grows linearly):");
+        for (const auto &[artists, ms] : idle)
+            std::printf("  %d: %.0f ms", artists, ms / (double(artists) / 1e5));
+        std::printf("\n");
+    }
+    return 0;
 }

@@ -1,5 +1,7 @@
 // Encoding and decoding one festival of 1,000 fully populated artists, beside
 // a bare QJsonDocument parse and serialise of the same bytes.
+//
+// Usage: bench_model_json [rounds]   (default 15)
 
 #include "BenchArtist.h"
 #include "model/FestivalProject.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -47,85 +50,67 @@ const QByteArray &festivalBytes()
     return bytes;
 }
 
-void BM_EncodeFestival(benchmark::State &state)
+struct Series
 {
-    for (auto _ : state) {
-        QByteArray bytes = QJsonDocument(toJson(festival())).toJson(QJsonDocument::Compact);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * festivalBytes().size());
-}
-BENCHMARK(BM_EncodeFestival)->Unit(benchmark::kMillisecond);
+    const char *name;
+    std::function<void()> work;
+    std::vector<double> times {};
+};
 
-void BM_DecodeFestival(benchmark::State &state)
+double median(std::vector<double> v)
 {
-    for (auto _ : state) {
-        auto project = festivalProjectFromJson(QJsonDocument::fromJson(festivalBytes()).object());
-        benchmark::DoNotOptimize(project);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * festivalBytes().size());
-}
-BENCHMARK(BM_DecodeFestival)->Unit(benchmark::kMillisecond);
-
-void BM_BareSerialise(benchmark::State &state)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(festivalBytes());
-    for (auto _ : state) {
-        QByteArray bytes = document.toJson(QJsonDocument::Compact);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * festivalBytes().size());
-}
-BENCHMARK(BM_BareSerialise)->Unit(benchmark::kMillisecond);
-
-void BM_BareParse(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(festivalBytes());
-        benchmark::DoNotOptimize(document);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * festivalBytes().size());
-}
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
-
-double medianSeconds(const std::function<void()> &work, int runs = 15)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-void printSummary()
+double minimum(const std::vector<double> &v)
 {
-    const double mb = double(festivalBytes().size()) / 1e6;
-    const QJsonDocument document = QJsonDocument::fromJson(festivalBytes());
-    const double encode = medianSeconds(
-        [] { benchmark::DoNotOptimize(QJsonDocument(toJson(festival())).toJson(QJsonDocument::Compact)); });
-    const double decode = medianSeconds(
-        [] { benchmark::DoNotOptimize(festivalProjectFromJson(QJsonDocument::fromJson(festivalBytes()).object())); });
-    const double serialise = medianSeconds([&] { benchmark::DoNotOptimize(document.toJson(QJsonDocument::Compact)); });
-    const double parse = medianSeconds([] { benchmark::DoNotOptimize(QJsonDocument::fromJson(festivalBytes())); });
-    std::printf("\nOne festival of 1000 artists, %.2f MB of JSON (medians)\n", mb);
-    std::printf("  encode: codec %7.1f MB/s   bare serialise %7.1f MB/s   ratio %.2f\n", mb / encode, mb / serialise,
-        encode / serialise);
-    std::printf("  decode: codec %7.1f MB/s   bare parse     %7.1f MB/s   ratio %.2f\n", mb / decode, mb / parse,
-        decode / parse);
+    return *std::min_element(v.begin(), v.end());
+}
+
+// Every side once per round, in turn, so a change in the machine's load
+// falls on all of them.
+void runInterleaved(std::vector<Series> &series, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (Series &s : series) {
+            const auto start = std::chrono::steady_clock::now();
+            s.work();
+            s.times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+}
+
+void printSummary(int rounds)
+{
+    const QByteArray &bytes = festivalBytes();
+    const QByteArray listBytes = QJsonDocument(QJsonArray {toJson(festival())}).toJson(QJsonDocument::Compact);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    std::vector<Series> series {
+        {"encode: codec to bytes",
+            [] { benchmark::DoNotOptimize(QJsonDocument(toJson(festival())).toJson(QJsonDocument::Compact)); }},
+        {"encode floor: bare serialise", [&] { benchmark::DoNotOptimize(document.toJson(QJsonDocument::Compact)); }},
+        {"decode: document then codec",
+            [&] { benchmark::DoNotOptimize(festivalProjectFromJson(QJsonDocument::fromJson(bytes).object())); }},
+        {"decode: straight from the text", [&] { benchmark::DoNotOptimize(festivalProjectsFromJsonText(listBytes)); }},
+        {"decode floor: bare parse", [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); }},
+    };
+    runInterleaved(series, rounds);
+    std::printf(
+        "One festival of 1000 artists, %.2f MB of JSON, %d interleaved rounds\n", double(bytes.size()) / 1e6, rounds);
+    for (const Series &s : series)
+        std::printf("  %-32s min %7.2f ms   median %7.2f ms\n", s.name, minimum(s.times), median(s.times));
+    const auto ratio = [&](int a, int b) { return median(series[a].times) / median(series[b].times); };
+    std::printf("  encode / bare serialise:            %.2f (medians)\n", ratio(0, 1));
+    std::printf("  document then codec / bare parse:   %.2f\n", ratio(2, 4));
+    std::printf("  straight from the text / bare parse: %.2f\n", ratio(3, 4));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printSummary();
+    printSummary(argc > 1 ? std::max(3, std::atoi(argv[1])) : 15);
     return 0;
 }

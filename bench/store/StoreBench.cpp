@@ -1,13 +1,23 @@
-// One keystroke in an artist editor: a field setter call, from call to file on
-// disk, beside writing the same bytes with QSaveFile alone. Also the load of
-// that file at start beside a bare QJsonDocument::fromJson.
+// What a user meets in the festival store, each beside its floor in the same
+// run, the two sides interleaved round by round, wall and CPU (all threads):
 //
-// Festivals: one of 600 fully populated artists with two 300 KB logos, and
-// nine more of 100 artists each.
+// 1. One keystroke in an artist editor on the festival of 600 fully
+//    populated artists with two 300 KB logos: the field setter, call to file
+//    on disk, beside writing the same bytes with QSaveFile alone.
+// 2. The same keystroke in the running application (main window shown
+//    offscreen, its listeners on projectsChanged connected), the events the
+//    change posts included, beside the same QSaveFile.
+// 3. Loading 20 festivals of 300 fully populated artists (6,000 artists)
+//    at start beside QJsonDocument::fromJson of the same bytes.
+//
+// Usage: bench_store [rounds]   (default 40)
 
 #include "BenchArtist.h"
+#include "app/ScenovoApp.h"
 #include "store/FestivalStore.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -19,8 +29,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <memory>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using namespace scenovo;
@@ -36,14 +46,14 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
-FestivalProject sampleFestival(int artistCount, bool logos)
+FestivalProject sampleFestival(int number, int artistCount, bool logos)
 {
     FestivalProject project;
     project.id = QUuid::createUuid();
     project.createdAt = 786000000.5;
     FestivalProfile &p = project.profile;
     p.id = QUuid::createUuid();
-    p.name = QStringLiteral("FESTIVAL ") + QString::number(artistCount);
+    p.name = QStringLiteral("FESTIVAL ") + QString::number(number);
     p.location = QStringLiteral("Clermont-Ferrand");
     p.date = 786585600;
     p.days = {FestivalDay {QUuid::createUuid(), QStringLiteral("Jour 1"), 786585600},
@@ -61,50 +71,18 @@ FestivalProject sampleFestival(int artistCount, bool logos)
     return project;
 }
 
-struct Setup
+QByteArray writeStoreFile(const QString &folder, const QList<FestivalProject> &projects)
 {
-    QTemporaryDir dir;
-    QByteArray fileBytes;
-    QUuid artistID;
-
-    Setup()
+    QDir().mkpath(folder);
     {
-        QList<FestivalProject> projects {sampleFestival(600, true)};
-        for (int i = 0; i < 9; ++i)
-            projects.append(sampleFestival(100, false));
-        artistID = projects.first().artists.at(300).id;
-        {
-            FestivalStore store(dir.path());
-            store.setProjects(projects);
-            store.saveProjects();
-        }
-        QFile file(dir.filePath(QStringLiteral("festival-projects.json")));
-        file.open(QIODevice::ReadOnly);
-        fileBytes = file.readAll();
+        FestivalStore store(folder);
+        store.setProjects(projects);
+        store.saveProjects();
     }
-};
-
-Setup &setup()
-{
-    static Setup s;
-    return s;
-}
-
-double medianOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template<class Work> std::vector<double> timeRuns(int runs, Work &&work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work(i);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return times;
+    QFile file(QDir(folder).filePath(QStringLiteral("festival-projects.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 void saveAlone(const QString &path, const QByteArray &bytes)
@@ -115,76 +93,125 @@ void saveAlone(const QString &path, const QByteArray &bytes)
     file.commit();
 }
 
-void BM_FieldSetter(benchmark::State &state)
+double cpuNowMs()
 {
-    FestivalStore store(setup().dir.path());
-    int i = 0;
-    for (auto _ : state)
-        store.updateArtistStringField(setup().artistID, ArtistTextField::notes, QStringLiteral("note %1").arg(++i));
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
-BENCHMARK(BM_FieldSetter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_SaveFileAlone(benchmark::State &state)
+struct Series
 {
-    const QString path = setup().dir.filePath(QStringLiteral("alone.json"));
-    for (auto _ : state)
-        saveAlone(path, setup().fileBytes);
-    state.SetBytesProcessed(int64_t(state.iterations()) * setup().fileBytes.size());
-}
-BENCHMARK(BM_SaveFileAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    std::vector<double> wall;
+    std::vector<double> cpu;
 
-void BM_LoadStore(benchmark::State &state)
-{
-    for (auto _ : state) {
-        FestivalStore store(setup().dir.path());
-        benchmark::DoNotOptimize(store.projects().size());
+    template<class Work> void time(Work &&work)
+    {
+        const double cpu0 = cpuNowMs();
+        const auto wall0 = std::chrono::steady_clock::now();
+        work();
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
+        cpu.push_back(cpuNowMs() - cpu0);
     }
-}
-BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond);
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    static double min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+};
 
-void BM_BareParse(benchmark::State &state)
+void printPair(const char *title, const char *work, const Series &a, const char *floor, const Series &b)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(setup().fileBytes));
+    std::printf("%s (%zu interleaved rounds)\n", title, a.wall.size());
+    std::printf("  %-36s wall min %7.2f med %7.2f ms   CPU min %7.2f med %7.2f ms\n", work, Series::min(a.wall),
+        Series::median(a.wall), Series::min(a.cpu), Series::median(a.cpu));
+    std::printf("  %-36s wall min %7.2f med %7.2f ms   CPU min %7.2f med %7.2f ms\n", floor, Series::min(b.wall),
+        Series::median(b.wall), Series::min(b.cpu), Series::median(b.cpu));
+    std::printf("  %-36s wall %.2f (min %.2f)   CPU %.2f\n",
+        "ratio of medians:", Series::median(a.wall) / Series::median(b.wall), Series::min(a.wall) / Series::min(b.wall),
+        Series::median(a.cpu) / Series::median(b.cpu));
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 
-void printSummary()
+// Keystrokes into `store`, each followed by the events it posted, against
+// QSaveFile of the file as it stands.
+void editsAgainstSaves(FestivalStore &store, const QUuid &artistID, int rounds, Series &edits, Series &saves)
 {
-    const int runs = 60;
-    FestivalStore store(setup().dir.path());
+    const QString alonePath = QDir(store.storeFolder()).filePath(QStringLiteral("alone.json"));
     // The first save encodes everything; the editors' keystrokes come after.
-    store.updateArtistStringField(setup().artistID, ArtistTextField::notes, QStringLiteral("warm-up"));
-    const double setter = medianOf(timeRuns(runs, [&](int i) {
-        store.updateArtistStringField(setup().artistID, ArtistTextField::notes, QStringLiteral("note %1").arg(i));
-    }));
-    const QString alonePath = setup().dir.filePath(QStringLiteral("alone.json"));
-    const double alone = medianOf(timeRuns(runs, [&](int) { saveAlone(alonePath, setup().fileBytes); }));
-    const double load = medianOf(timeRuns(9, [&](int) {
-        FestivalStore loaded(setup().dir.path());
-        benchmark::DoNotOptimize(loaded.projects().size());
-    }));
-    const double parse
-        = medianOf(timeRuns(9, [&](int) { benchmark::DoNotOptimize(QJsonDocument::fromJson(setup().fileBytes)); }));
-    std::printf("\nFestivals file: %.2f MB, 10 festivals, 1500 artists, two 300 KB logos (medians)\n",
-        double(setup().fileBytes.size()) / 1e6);
-    std::printf("  field setter, call to file on disk: %8.2f ms\n", setter);
-    std::printf("  QSaveFile of the same bytes alone:  %8.2f ms\n", alone);
-    std::printf("  ratio:                              %8.2f\n", setter / alone);
-    std::printf("  load at start:                      %8.2f ms\n", load);
-    std::printf("  bare QJsonDocument::fromJson:       %8.2f ms\n", parse);
-    std::printf("  ratio:                              %8.2f\n", load / parse);
+    store.updateArtistStringField(artistID, ArtistTextField::notes, QStringLiteral("warm-up"));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < rounds; ++i) {
+        edits.time([&] {
+            store.updateArtistStringField(artistID, ArtistTextField::notes, QStringLiteral("note %1").arg(i));
+            QCoreApplication::processEvents();
+        });
+        QFile file(store.projectsPath());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        saves.time([&] { saveAlone(alonePath, bytes); });
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printSummary();
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 40;
+    QTemporaryDir home;
+    const QByteArray root = home.path().toUtf8();
+    ::setenv("HOME", root.constData(), 1);
+    ::setenv("XDG_DATA_HOME", QByteArray(root + "/data").constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", QByteArray(root + "/config").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", QByteArray(root + "/runtime").constData(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QDir().mkpath(home.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Scenovo"));
+    QApplication::setApplicationName(QStringLiteral("Scenovo"));
+
+    const QList<FestivalProject> edited {sampleFestival(1, 600, true)};
+    const QUuid artistID = edited.first().artists.at(300).id;
+    const QByteArray editedBytes = writeStoreFile(home.filePath(QStringLiteral("bare")), edited);
+    std::printf("Festival edited: 600 artists, two 300 KB logos, file %.2f MB\n\n", double(editedBytes.size()) / 1e6);
+
+    {
+        FestivalStore store(home.filePath(QStringLiteral("bare")));
+        Series edits, saves;
+        editsAgainstSaves(store, artistID, rounds, edits, saves);
+        printPair("One keystroke, store alone", "field setter, call to file on disk:", edits,
+            "QSaveFile of the same bytes:", saves);
+    }
+
+    {
+        writeStoreFile(home.filePath(QStringLiteral("data/Scenovo")), edited);
+        ScenovoApp app;
+        app.start();
+        QCoreApplication::processEvents();
+        Series edits, saves;
+        editsAgainstSaves(*app.stores().festivalStore, artistID, rounds, edits, saves);
+        printPair("\nOne keystroke, main window shown and listening", "field setter and its events:", edits,
+            "QSaveFile of the same bytes:", saves);
+    }
+
+    {
+        QList<FestivalProject> twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty.append(sampleFestival(i, 300, i == 0));
+        const QString folder = home.filePath(QStringLiteral("load"));
+        const QByteArray bytes = writeStoreFile(folder, twenty);
+        Series loads, parses;
+        for (int i = 0; i < std::max(5, rounds / 4); ++i) {
+            loads.time([&] {
+                FestivalStore store(folder);
+                benchmark::DoNotOptimize(store.projects().size());
+            });
+            parses.time([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); });
+        }
+        std::printf("\nFestivals file: 20 festivals, 6000 artists, %.1f MB\n", double(bytes.size()) / 1e6);
+        printPair("Load at start", "FestivalStore from the file:", loads, "QJsonDocument::fromJson alone:", parses);
+    }
     return 0;
 }

@@ -74,6 +74,9 @@ template<class T> struct IsOptional : std::false_type
 template<class T> struct IsOptional<std::optional<T>> : std::true_type
 {
 };
+template<class T> struct IsOptional<SharedOptional<T>> : std::true_type
+{
+};
 } // namespace
 
 // ---- VideoOutputSpec ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ArtistDocument.h"
+#include "model/SharedOptional.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,6 +47,8 @@ size_t qHash(ArtistStatus status, size_t seed = 0);
 
 // One act of a festival. Time texts ("HH:mm" or "—") are kept as typed.
 // An absent optional means "not filled in"; absent and empty lists differ.
+// The fields most artists leave empty are SharedOptional, so that a record
+// stays small in a festival of many thousands.
 struct Artist
 {
     QUuid id;
@@ -67,45 +70,45 @@ struct Artist
     bool contentReceived = false;
     std::optional<bool> ledUpstage;
     std::optional<bool> fibre;
-    std::optional<QString> fibreType;
-    std::optional<QString> signalLink;
-    std::optional<VideoOutputSpec> imagSpec;
-    std::optional<VideoOutputSpec> ledUpstageSpec;
-    std::optional<VideoOutputSpec> festivalCamerasSpec;
+    SharedOptional<QString> fibreType;
+    SharedOptional<QString> signalLink;
+    SharedOptional<VideoOutputSpec> imagSpec;
+    SharedOptional<VideoOutputSpec> ledUpstageSpec;
+    SharedOptional<VideoOutputSpec> festivalCamerasSpec;
     std::optional<bool> productionCameras;
-    std::optional<VideoOutputSpec> productionCamerasSpec;
+    SharedOptional<VideoOutputSpec> productionCamerasSpec;
     // Colour text (see ColorText.h); absent draws the name in the primary text colour.
-    std::optional<QString> nameColor;
+    SharedOptional<QString> nameColor;
     QString notes;
     ArtistStatus status = ArtistStatus::pending;
-    std::optional<QString> videoContactName;
-    std::optional<QString> videoContactPhone;
-    std::optional<QString> videoContactEmail;
+    SharedOptional<QString> videoContactName;
+    SharedOptional<QString> videoContactPhone;
+    SharedOptional<QString> videoContactEmail;
     std::optional<bool> riderReceived;
     std::optional<bool> patchReceived;
-    std::optional<QList<ArtistDocument>> documents;
+    SharedOptional<QList<ArtistDocument>> documents;
     std::optional<QUuid> festivalDayID;
-    std::optional<QStringList> customVideoItems;
-    std::optional<QStringList> customSignalItems;
-    std::optional<QString> linkFOHStage;
-    std::optional<QString> linkFOHLED;
-    std::optional<QString> linkStageLED;
-    std::optional<QString> audioNotes;
-    std::optional<QString> lightNotes;
-    std::optional<QString> riggingNotes;
-    std::optional<QString> sfxNotes;
-    std::optional<QString> audioContactName;
-    std::optional<QString> audioContactPhone;
-    std::optional<QString> audioContactEmail;
-    std::optional<QString> lightContactName;
-    std::optional<QString> lightContactPhone;
-    std::optional<QString> lightContactEmail;
-    std::optional<QString> riggingContactName;
-    std::optional<QString> riggingContactPhone;
-    std::optional<QString> riggingContactEmail;
-    std::optional<QString> sfxContactName;
-    std::optional<QString> sfxContactPhone;
-    std::optional<QString> sfxContactEmail;
+    SharedOptional<QStringList> customVideoItems;
+    SharedOptional<QStringList> customSignalItems;
+    SharedOptional<QString> linkFOHStage;
+    SharedOptional<QString> linkFOHLED;
+    SharedOptional<QString> linkStageLED;
+    SharedOptional<QString> audioNotes;
+    SharedOptional<QString> lightNotes;
+    SharedOptional<QString> riggingNotes;
+    SharedOptional<QString> sfxNotes;
+    SharedOptional<QString> audioContactName;
+    SharedOptional<QString> audioContactPhone;
+    SharedOptional<QString> audioContactEmail;
+    SharedOptional<QString> lightContactName;
+    SharedOptional<QString> lightContactPhone;
+    SharedOptional<QString> lightContactEmail;
+    SharedOptional<QString> riggingContactName;
+    SharedOptional<QString> riggingContactPhone;
+    SharedOptional<QString> riggingContactEmail;
+    SharedOptional<QString> sfxContactName;
+    SharedOptional<QString> sfxContactPhone;
+    SharedOptional<QString> sfxContactEmail;
 };
 
 // Every field in declaration order, texts by canonical equivalence.
@@ -124,3 +127,8 @@ QJsonArray toJson(const QList<Artist> &artists);
 std::optional<QList<Artist>> artistsFromJson(const QJsonValue &value, QString *reason = nullptr);
 
 } // namespace scenovo
+
+// Every member is a Qt value or a pointer: lists of a million artists grow by
+// moving their bytes.
+Q_DECLARE_TYPEINFO(scenovo::VideoOutputSpec, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(scenovo::Artist, Q_RELOCATABLE_TYPE);

@@ -5,6 +5,7 @@
 // per-type rules, so the four operations cannot drift apart.
 
 #include "model/ArtistDocument.h"
+#include "model/SharedOptional.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonText.h"
 #include "platform/TextCompare.h"
@@ -77,6 +78,14 @@ template<class T> bool fieldEqual(const std::optional<T> &a, const std::optional
         return false;
     return !a.has_value() || fieldEqual(*a, *b);
 }
+template<class T> bool fieldEqual(const SharedOptional<T> &a, const SharedOptional<T> &b)
+{
+    if (a.sharesWith(b))
+        return true;
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a.has_value() || fieldEqual(*a, *b);
+}
 
 // ---- hashing ----
 
@@ -99,6 +108,12 @@ struct Hasher
             field(item);
     }
     template<class T> void field(const std::optional<T> &value)
+    {
+        add(value.has_value() ? 1u : 0u);
+        if (value)
+            field(*value);
+    }
+    template<class T> void field(const SharedOptional<T> &value)
     {
         add(value.has_value() ? 1u : 0u);
         if (value)
@@ -159,6 +174,11 @@ template<class T> void put(QJsonObject &object, const QString &key, const T &val
     object.insert(key, encode(value));
 }
 template<class T> void put(QJsonObject &object, const QString &key, const std::optional<T> &value)
+{
+    if (value)
+        object.insert(key, encode(*value));
+}
+template<class T> void put(QJsonObject &object, const QString &key, const SharedOptional<T> &value)
 {
     if (value)
         object.insert(key, encode(*value));
@@ -351,8 +371,11 @@ public:
         return true;
     }
     // An optional key: missing or null is absent.
-    template<class T> bool optional(const QString &key, std::optional<T> &out)
+    template<class T> bool optional(const QString &key, std::optional<T> &out) { return readOptional(key, out); }
+    template<class T> bool optional(const QString &key, SharedOptional<T> &out) { return readOptional(key, out); }
+    template<class Optional> bool readOptional(const QString &key, Optional &out)
     {
+        using T = typename Optional::value_type;
         const QJsonValue v = m_object.value(key);
         if (isAbsent(v)) {
             out.reset();
@@ -443,6 +466,9 @@ template<class T> struct IsOptionalField : std::false_type
 {
 };
 template<class T> struct IsOptionalField<std::optional<T>> : std::true_type
+{
+};
+template<class T> struct IsOptionalField<SharedOptional<T>> : std::true_type
 {
 };
 
@@ -564,6 +590,7 @@ template<class T, class ReadOne> bool readList(JsonReader &r, QList<T> &out, Rea
         if (chunk.size() == chunkSize) {
             full.push_back(std::move(chunk));
             chunk = QList<T>();
+            chunk.reserve(chunkSize);
         }
     }
     if (r.failed())

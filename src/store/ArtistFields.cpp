@@ -72,7 +72,7 @@ QString artistFieldName(ArtistTextField field)
     return QStringLiteral("name");
 }
 
-std::optional<QString> Artist::*artistMember(ArtistOptionalTextField field)
+SharedOptional<QString> Artist::*artistMember(ArtistOptionalTextField field)
 {
     switch (field) {
     case ArtistOptionalTextField::fibreType:
@@ -186,7 +186,7 @@ QString artistFieldName(ArtistOptionalTextField field)
     return QStringLiteral("fibreType");
 }
 
-std::optional<QStringList> Artist::*artistMember(ArtistStringListField field)
+SharedOptional<QStringList> Artist::*artistMember(ArtistStringListField field)
 {
     switch (field) {
     case ArtistStringListField::customVideoItems:
@@ -234,7 +234,7 @@ QString artistFieldName(ArtistBoolField field)
     return QStringLiteral("festivalCameras");
 }
 
-std::optional<VideoOutputSpec> Artist::*artistMember(ArtistSpecField field)
+SharedOptional<VideoOutputSpec> Artist::*artistMember(ArtistSpecField field)
 {
     switch (field) {
     case ArtistSpecField::imagSpec:

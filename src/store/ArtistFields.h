@@ -66,10 +66,10 @@ enum class ArtistOptionalBoolField { ledUpstage, fibre, productionCameras, rider
 
 // The member each field names, for reading and writing.
 QString Artist::*artistMember(ArtistTextField field);
-std::optional<QString> Artist::*artistMember(ArtistOptionalTextField field);
-std::optional<QStringList> Artist::*artistMember(ArtistStringListField field);
+SharedOptional<QString> Artist::*artistMember(ArtistOptionalTextField field);
+SharedOptional<QStringList> Artist::*artistMember(ArtistStringListField field);
 bool Artist::*artistMember(ArtistBoolField field);
-std::optional<VideoOutputSpec> Artist::*artistMember(ArtistSpecField field);
+SharedOptional<VideoOutputSpec> Artist::*artistMember(ArtistSpecField field);
 std::optional<bool> Artist::*artistMember(ArtistOptionalBoolField field);
 
 // The JSON key (= field name) of each field.

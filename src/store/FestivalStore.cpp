@@ -62,6 +62,31 @@ qsizetype indexOfProject(const QList<FestivalProject> &projects, const QUuid &id
     return -1;
 }
 
+// An artist without a day shows on every day.
+bool isOnDay(const Artist &artist, const std::optional<QUuid> &day)
+{
+    return !day || !artist.festivalDayID || *artist.festivalDayID == *day;
+}
+
+// The artists `keep` takes, in order. When it takes them all, the list itself
+// (shared storage, no copy): the common case of a one-day festival, where a
+// copy of every artist would double the memory of a large one.
+template<class Keep> QList<Artist> sharedOrFiltered(const QList<Artist> &artists, Keep &&keep)
+{
+    qsizetype kept = 0;
+    for (const Artist &artist : artists)
+        kept += keep(artist) ? 1 : 0;
+    if (kept == artists.size())
+        return artists;
+    QList<Artist> result;
+    result.reserve(kept);
+    for (const Artist &artist : artists) {
+        if (keep(artist))
+            result.append(artist);
+    }
+    return result;
+}
+
 qsizetype indexOfArtist(const QList<Artist> &artists, const QUuid &id)
 {
     for (qsizetype i = 0; i < artists.size(); ++i) {
@@ -313,42 +338,54 @@ QList<Artist> FestivalStore::artistsForSelectedDay() const
 {
     const FestivalProject project = currentProject();
     const std::optional<QUuid> day = project.profile.selectedDayID;
-    if (!day)
-        return project.artists;
-    QList<Artist> result;
-    for (const Artist &artist : project.artists) {
-        if (!artist.festivalDayID || *artist.festivalDayID == *day)
-            result.append(artist);
-    }
-    return result;
+    return sharedOrFiltered(project.artists, [&](const Artist &artist) { return isOnDay(artist, day); });
 }
 
 QStringList FestivalStore::availableStages() const
 {
     const FestivalProject project = currentProject();
-    QStringList all;
-    for (const Artist &artist : artistsForSelectedDay())
-        all.append(artist.stage);
-    all.append(project.profile.stages);
+    const std::optional<QUuid> day = project.profile.selectedDayID;
 
+    // Most artists share a handful of stage texts, most often one storage:
+    // each distinct text is normalised once.
     QStringList stages;
+    QSet<QString> seenTexts;
     QSet<QString> seen;
-    for (const QString &stage : std::as_const(all)) {
+    const QChar *lastData = nullptr;
+    qsizetype lastSize = -1;
+    const auto consider = [&](const QString &stage) {
+        if (stage.constData() == lastData && stage.size() == lastSize)
+            return;
+        lastData = stage.constData();
+        lastSize = stage.size();
+        if (seenTexts.contains(stage))
+            return;
+        seenTexts.insert(stage);
         const QString key = stage.normalized(QString::NormalizationForm_C);
         if (seen.contains(key))
-            continue;
+            return;
         seen.insert(key);
         stages.append(stage);
+    };
+    for (const Artist &artist : std::as_const(project.artists)) {
+        if (isOnDay(artist, day))
+            consider(artist.stage);
     }
+    for (const QString &stage : std::as_const(project.profile.stages))
+        consider(stage);
     std::stable_sort(stages.begin(), stages.end(), scalarLess);
     return stages;
 }
 
 QList<Artist> FestivalStore::visibleArtists() const
 {
-    QList<Artist> result;
-    forEachVisibleArtist([&result](const Artist &artist) { result.append(artist); });
-    return result;
+    const FestivalProject project = currentProject();
+    const std::optional<QUuid> day = project.profile.selectedDayID;
+    const QString stage = project.profile.selectedStage;
+    const bool allStages = canonicallyEqual(stage, allStagesFilter());
+    return sharedOrFiltered(project.artists, [&](const Artist &artist) {
+        return isOnDay(artist, day) && (allStages || canonicallyEqual(artist.stage, stage));
+    });
 }
 
 void FestivalStore::forEachVisibleArtist(const std::function<void(const Artist &)> &visit) const
@@ -358,7 +395,7 @@ void FestivalStore::forEachVisibleArtist(const std::function<void(const Artist &
     const QString stage = project.profile.selectedStage;
     const bool allStages = canonicallyEqual(stage, allStagesFilter());
     for (const Artist &artist : std::as_const(project.artists)) {
-        if (day && artist.festivalDayID && *artist.festivalDayID != *day)
+        if (!isOnDay(artist, day))
             continue;
         if (!allStages && !canonicallyEqual(artist.stage, stage))
             continue;

@@ -69,6 +69,29 @@ TEST_F(StoreQueries, CurrentProjectSharesStorageWithTheStoredFestival)
     EXPECT_EQ(one.profile.days.constData(), two.profile.days.constData());
 }
 
+// A festival's artists all shown (one day, every stage) are the stored list
+// itself, never a copy of each artist: that copy doubles the memory of a
+// large festival. A filter that leaves some out copies only those it keeps.
+TEST_F(StoreQueries, QueriesThatKeepEveryArtistShareTheStoredList)
+{
+    FestivalProject f = makeFestival(QStringLiteral("F"));
+    const QUuid day = f.profile.days.first().id;
+    f.artists = {makeArtist(QStringLiteral("a"), QStringLiteral("Main"), day),
+        makeArtist(QStringLiteral("b"), QStringLiteral("Club"), std::nullopt)};
+    writeProjects({f});
+    auto store = makeStore();
+    const QList<Artist> stored = store->currentProject().artists;
+    EXPECT_EQ(store->visibleArtists().constData(), stored.constData());
+    EXPECT_EQ(store->artistsForSelectedDay().constData(), stored.constData());
+
+    FestivalProfile profile = store->currentProject().profile;
+    profile.selectedStage = QStringLiteral("Club");
+    store->updateCurrentProfile(profile);
+    const QList<Artist> club = store->visibleArtists();
+    EXPECT_NE(club.constData(), store->currentProject().artists.constData());
+    EXPECT_EQ(namesOf(club), QStringList {"b"});
+}
+
 TEST_F(StoreQueries, SelectionIsNeitherSavedNorAnUndoStep)
 {
     const FestivalProject a = makeFestival(QStringLiteral("A"));
