@@ -14,8 +14,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool unzip zip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji
-  curl wrk nginx-light
-  python3-openpyxl
+  curl
   python3-reportlab
   xdg-utils
 )

@@ -6,6 +6,7 @@
 #include "platform/StrictInteger.h"
 #include "store/FestivalStore.h"
 #include "ui/CaptionLabel.h"
+#include "ui/InPlaceText.h"
 #include "ui/KVXPalette.h"
 #include "ui/MessageAlert.h"
 #include "ui/ProfileHelpers.h"
@@ -41,14 +42,6 @@
 namespace scenovo {
 
 namespace {
-
-void setTextIfDifferent(QLineEdit *field, const QString &text)
-{
-    if (field->text() == text)
-        return;
-    const QSignalBlocker blocker(field);
-    field->setText(text);
-}
 
 QLabel *sectionHeader(const QString &title, const QColor &color)
 {
@@ -815,8 +808,8 @@ void FestivalManagerView::refreshDetail()
 {
     const FestivalProject project = store().currentProject();
     const FestivalProfile &profile = project.profile;
-    setTextIfDifferent(m_nameField, profile.name);
-    setTextIfDifferent(m_locationField, profile.location);
+    setTextInPlace(m_nameField, profile.name);
+    setTextInPlace(m_locationField, profile.location);
     m_dayCount->setText(QString::number(profile.days.size()) + tr(" jour(s)"));
     m_artistCount->setText(QString::number(project.artists.size()) + tr(" artiste(s)"));
     m_stageCount->setText(QString::number(store().availableStages().size()) + tr(" scène(s)"));
@@ -923,7 +916,7 @@ void FestivalManagerView::refreshStages(const FestivalProfile &profile)
         }
     }
     for (int i = 0; i < profile.stages.size(); ++i)
-        setTextIfDifferent(m_stageFields[i], profile.stages[i]);
+        setTextInPlace(m_stageFields[i], profile.stages[i]);
 }
 
 void FestivalManagerView::refreshDays(const FestivalProfile &profile)
@@ -982,7 +975,7 @@ void FestivalManagerView::refreshDays(const FestivalProfile &profile)
 
 void FestivalManagerView::refreshLEDs(const FestivalProfile &profile)
 {
-    setTextIfDifferent(m_ledCount, profile.ledScreenCount.value_or(QString()));
+    setTextInPlace(m_ledCount, profile.ledScreenCount.value_or(QString()));
     const QStringList screens = profile.ledScreens.value_or(QStringList());
     if (m_ledFields.size() != screens.size()) {
         clearLayout(m_ledRows);
@@ -1008,7 +1001,7 @@ void FestivalManagerView::refreshLEDs(const FestivalProfile &profile)
         }
     }
     for (int i = 0; i < screens.size(); ++i)
-        setTextIfDifferent(m_ledFields[i], screens[i]);
+        setTextInPlace(m_ledFields[i], screens[i]);
 }
 
 void FestivalManagerView::hideEvent(QHideEvent *event)
