@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji
   curl wrk nginx-light
+  python3-openpyxl
   python3-reportlab
   xdg-utils
 )

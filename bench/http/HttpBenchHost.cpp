@@ -1,11 +1,21 @@
 // Serves the control API over a festival of realistic size until SIGTERM or SIGINT.
 // Usage: bench_http_host <port>
+//
+// The festival: 600 artists on its selected day, on eight stages, shows
+// staggered over the whole festival night so that one is on air and another
+// next at every minute. The server's clock starts at a fixed evening of the
+// festival and runs at the speed of real time, so the answers are the same
+// whatever the hour the benchmark is run, and still change with every second
+// as they do on a real night.
 
+#include "BenchArtist.h"
+#include "live/ShowTimeRules.h"
 #include "platform/NotificationHub.h"
 #include "remote/HTTPControlServer.h"
 #include "store/FestivalStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,47 +35,49 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
-// Four days, six stages: 600 artists on the selected first day, spread over the
-// whole clock so that a show is on air and another next at any hour, then
-// thirty-two a day.
+constexpr int kArtists = 600;
+constexpr int kShowMinutes = 15;
+// Per stage, one show every this many minutes, each stage two minutes behind
+// the one before: eight stages keep a show on air at every minute of the night.
+constexpr int kSlotMinutes = 19;
+constexpr int kStageStagger = 2;
+
+QString clockText(int minutes)
+{
+    minutes %= 24 * 60;
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 scenovo::FestivalProject benchFestival()
 {
     using namespace scenovo;
     FestivalProject project;
     project.id = QUuid::createUuid();
     project.profile.id = QUuid::createUuid();
-    project.profile.name = QStringLiteral("Festival des Nuits d’Été 2026");
+    project.profile.name = QStringLiteral("Festival « Nuits d’Été » \"Édition 2026\"");
     project.profile.location = QStringLiteral("Clisson");
-    const QStringList stages = {QStringLiteral("MAIN STAGE"), QStringLiteral("MAIN STAGE 2"), QStringLiteral("ALTAR"),
-        QStringLiteral("TEMPLE"), QStringLiteral("VALLEY"), QStringLiteral("WARZONE")};
+    const QStringList stages = {QStringLiteral("GRANDE SCÈNE"), QStringLiteral("Scène « Jardin »"),
+        QStringLiteral("Chapiteau \"Le Dôme\""), QStringLiteral("L’Arène"), QStringLiteral("Forêt d’Émeraude"),
+        QStringLiteral("Club Électro"), QStringLiteral("Kiosque « Rétro »"), QStringLiteral("Bulle \"Acoustique\"")};
     project.profile.stages = stages;
     const QStringList dayNames
         = {QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"), QStringLiteral("Dimanche")};
-    for (int d = 0; d < 4; ++d)
+    for (qsizetype d = 0; d < dayNames.size(); ++d)
         project.profile.days.append(
-            {QUuid::createUuid(), QStringLiteral("Jour %1 — %2").arg(d + 1).arg(dayNames.at(d)), 0.0});
-    project.profile.selectedDayID = project.profile.days.at(0).id;
-    for (int d = 0; d < 4; ++d) {
-        const int count = d == 0 ? 600 : 32;
-        for (int i = 0; i < count; ++i) {
-            Artist artist;
-            artist.id = QUuid::createUuid();
-            artist.name = QStringLiteral("Artiste %1-%2 « L’Écho »").arg(d + 1).arg(i + 1);
-            artist.stage = stages.at(i % stages.size());
-            const int startMinutes = (14 * 60 + i * 22) % (24 * 60);
-            const int endMinutes = (startMinutes + 50) % (24 * 60);
-            artist.showStart = QStringLiteral("%1:%2")
-                                   .arg(startMinutes / 60, 2, 10, QLatin1Char('0'))
-                                   .arg(startMinutes % 60, 2, 10, QLatin1Char('0'));
-            artist.showEnd = QStringLiteral("%1:%2")
-                                 .arg(endMinutes / 60, 2, 10, QLatin1Char('0'))
-                                 .arg(endMinutes % 60, 2, 10, QLatin1Char('0'));
-            artist.festivalDayID = project.profile.days.at(d).id;
-            artist.resolution = QStringLiteral("1920x1080");
-            artist.frameRate = QStringLiteral("50 Hz");
-            artist.notes = QStringLiteral("Contenu fourni sur clé USB, vérifier le line-check.");
-            project.artists.append(artist);
-        }
+            {QUuid::createUuid(), QStringLiteral("Jour %1 — %2 « J%1 »").arg(d + 1).arg(dayNames.at(d)), 0.0});
+    project.profile.selectedDayID = project.profile.days.at(1).id;
+    for (int i = 0; i < kArtists; ++i) {
+        Artist artist = bench::benchArtist(i + 1, project.profile.selectedDayID);
+        const int stage = i % int(stages.size());
+        const int slot = i / int(stages.size());
+        artist.name = QStringLiteral("Artiste n°%1 « L’Écho » \"Héloïse & Zoé\"").arg(i + 1);
+        artist.stage = stages.at(stage);
+        const int start = scenovo::kNightStartHour * 60 + slot * kSlotMinutes + stage * kStageStagger;
+        artist.showStart = clockText(start);
+        artist.showEnd = clockText(start + kShowMinutes);
+        project.artists.append(artist);
     }
     return project;
 }
@@ -91,9 +103,15 @@ int main(int argc, char **argv)
     store.setProjects({festival});
     store.selectProject(festival.id);
 
+    // A Friday evening of the festival in the local zone, running from there.
+    const QDateTime startUTC = QDateTime(QDate(2026, 7, 10), QTime(22, 30), Qt::LocalTime).toUTC();
+    QElapsedTimer running;
+    running.start();
+
     scenovo::NotificationHub hub;
     scenovo::HTTPControlServer server(&hub);
     server.setStore(&store);
+    server.setClock([startUTC, running] { return startUTC.addMSecs(running.elapsed()); });
     server.setPort(quint16(port));
     server.start();
     if (!server.isRunning()) {

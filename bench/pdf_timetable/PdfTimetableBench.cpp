@@ -6,6 +6,7 @@
 // machine run it with OMP_THREAD_LIMIT=1: the recognition engine's worker
 // threads otherwise spin against the neighbours on both sides.
 
+#include "MedianReporter.h"
 #include "importers/PDFPlanningImport.h"
 #include "platform/Ocr.h"
 #include "platform/PdfText.h"
@@ -97,39 +98,6 @@ void registerCommand(const char *name, const QString &program, const QStringList
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
-}
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
-                continue;
-            // Manual times are the commands' processor time; ours is the process's.
-            const bool command = manual.count(run.run_name.function_name) > 0;
-            const double time = command ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            milliseconds[run.run_name.function_name] = time * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
-                / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-    std::set<std::string> manual = {"pdftotext", "tesseract"};
-};
-
-void printRatio(const RecordingReporter &reporter, const char *ours, const char *theirs, double aim)
-{
-    const auto a = reporter.milliseconds.find(ours);
-    const auto b = reporter.milliseconds.find(theirs);
-    if (a == reporter.milliseconds.end() || b == reporter.milliseconds.end()) {
-        std::printf("  %s / %s: not measured\n", ours, theirs);
-        return;
-    }
-    std::printf("  %-34s %9.2f ms\n  %-34s %9.2f ms\n  ratio %-28s %9.2f x (aim <= %.2f)\n", ours, a->second, theirs,
-        b->second, "", a->second / b->second, aim);
 }
 
 } // namespace
@@ -230,17 +198,17 @@ int main(int argc, char **argv)
         {picture, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("fra"), QStringLiteral("--dpi"),
             QStringLiteral("216")});
 
-    RecordingReporter reporter;
+    bench::MedianReporter reporter({"pdftotext", "tesseract"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\nTimetable of %d pages x %d rows\n", kPages, kRowsPerPage);
-    printRatio(reporter, "importPlanningPDF", "pdftotext", 1.25);
+    reporter.printRatio("importPlanningPDF", "pdftotext", 1.25);
     for (const char *part : {"pageTexts", "parseTimetableText"}) {
-        if (const auto found = reporter.milliseconds.find(part); found != reporter.milliseconds.end())
-            std::printf("    of which %-25s %9.2f ms\n", part, found->second);
+        if (const double ms = reporter.milliseconds(part); ms >= 0)
+            std::printf("    of which %-25s %9.2f ms\n", part, ms);
     }
     std::printf("One scanned A4 page, 216 dpi\n");
-    printRatio(reporter, "renderAndRecognise", "tesseract", 1.0);
+    reporter.printRatio("renderAndRecognise", "tesseract", 1.0);
     return 0;
 }

@@ -3,6 +3,7 @@
 // pages (boxes, texts, embedded Noto Sans, logos) in the same run.
 
 #include "BenchArtist.h"
+#include "MedianReporter.h"
 #include "export/ArtistRecapPDF.h"
 #include "export/RecapTexts.h"
 
@@ -130,23 +131,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedCPUTime()
-                    * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,11 +161,10 @@ int main(int argc, char **argv)
         ->Repetitions(repetitions)
         ->ReportAggregatesOnly(true);
 
-    RecordingReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto found = reporter.milliseconds.find("renderArtistRecapPDF");
-    const double oursMs = found == reporter.milliseconds.end() ? -1.0 : found->second;
+    const double oursMs = reporter.milliseconds("renderArtistRecapPDF");
 
     QTemporaryDir folder;
     const QString festivalPath = folder.filePath(QStringLiteral("festival.png"));

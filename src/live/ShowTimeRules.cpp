@@ -151,10 +151,10 @@ namespace {
 
 using PlacedStarts = QHash<QString, std::optional<QDateTime>>;
 
-// Placing a time takes several offset look-ups; a festival has few distinct
-// times and many artists, so within one pass each text is placed once.
-// `starts` holds the texts already placed on the same night and offset as
-// `now`. The zone is read once, when the pass begins.
+// Placing a time asks the C library for the local zone; a festival has few
+// distinct times and many artists, so within one pass each text is placed
+// once, under the zone read when the pass begins. `starts` holds the texts
+// already placed on the same night and offset as `now`.
 class Placements
 {
 public:

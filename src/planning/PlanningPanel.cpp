@@ -293,22 +293,52 @@ void PlanningPanel::refresh()
     FestivalStore *store = m_stores.festivalStore;
     if (!store)
         return;
-    m_sorted = scenovo::sortedArtists(store->visibleArtists());
+    // Every keystroke of an editor lands here: the visible artists are
+    // gathered once, into a list sized up front.
+    const FestivalProject project = store->currentProject();
+    QList<Artist> visible;
+    visible.reserve(project.artists.size());
+    store->forEachVisibleArtist([&visible](const Artist &artist) { visible.append(artist); });
+    m_sorted = scenovo::sortedArtists(std::move(visible));
     m_table->setArtists(m_sorted);
-    refreshPickers();
-    m_toolbar->setDays(store->currentProject().profile.days);
+    refreshPickers(project);
+    m_toolbar->setDays(project.profile.days);
     refreshSelectionViews();
 }
 
-void PlanningPanel::refreshPickers()
+const QStringList &PlanningPanel::availableStages(const FestivalProject &project)
 {
-    const FestivalProfile profile = m_stores.festivalStore->currentProject().profile;
+    // The store's list folds the stage of every artist of the day; it is
+    // asked again only when a stage, an artist's day, the selected day or the
+    // festival's own stages changed, never for a note.
+    const QList<Artist> &artists = project.artists;
+    bool same = m_stagesFrom && project.profile.selectedDayID == m_stagesDay && project.profile.stages == m_stagesOwn
+        && artists.size() == m_stagesFrom->size();
+    if (same && artists.constData() != m_stagesFrom->constData()) {
+        for (qsizetype i = 0; same && i < artists.size(); ++i) {
+            const Artist &now = artists.at(i);
+            const Artist &before = m_stagesFrom->at(i);
+            same = now.festivalDayID == before.festivalDayID && now.stage == before.stage;
+        }
+    }
+    if (!same) {
+        m_stages = m_stores.festivalStore->availableStages();
+        m_stagesFrom = artists;
+        m_stagesDay = project.profile.selectedDayID;
+        m_stagesOwn = project.profile.stages;
+    }
+    return m_stages;
+}
+
+void PlanningPanel::refreshPickers(const FestivalProject &project)
+{
+    const FestivalProfile &profile = project.profile;
 
     QList<std::pair<QString, QVariant>> dayItems;
     for (const FestivalDay &day : profile.days)
         dayItems.append({day.name, day.id});
     QList<std::pair<QString, QVariant>> stageItems = {{allStagesFilter(), allStagesFilter()}};
-    for (const QString &stage : m_stores.festivalStore->availableStages())
+    for (const QString &stage : availableStages(project))
         stageItems.append({stage, stage});
 
     // Only a changed list is refilled, and never under the user's open popup:

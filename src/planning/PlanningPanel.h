@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/Artist.h"
+#include "model/FestivalProject.h"
 #include "planning/PlanningSelection.h"
 #include "ui/AppStores.h"
 #include "ui/KVXPanel.h"
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -97,7 +99,8 @@ private:
     QWidget *makeHeading();
     QWidget *makePickerGroup(const QString &caption, QComboBox *picker);
     void refresh();
-    void refreshPickers();
+    void refreshPickers(const FestivalProject &project);
+    const QStringList &availableStages(const FestivalProject &project);
     void refreshSelectionViews();
     void applySelection(const PlanningSelection &selection);
     void applyColors();
@@ -111,6 +114,12 @@ private:
     QSet<QUuid> m_selectedArtistIDs;
     std::optional<QUuid> m_selectionAnchorID;
     QList<Artist> m_sorted;
+    // The stage picker's list and what it was worked out from; the artists
+    // are shared with the store's list of that time.
+    QStringList m_stages;
+    std::optional<QList<Artist>> m_stagesFrom;
+    std::optional<QUuid> m_stagesDay;
+    QStringList m_stagesOwn;
 
     PlanningColumns *m_columns = nullptr;
     QLabel *m_title = nullptr;

@@ -1,9 +1,11 @@
 #include "platform/UuidText.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/random.h>
@@ -50,22 +52,24 @@ std::optional<QUuid> uuidFromText(QLatin1StringView text)
 
 namespace {
 
-void fillRandom(QByteArray &bytes)
+// Random words from the kernel; the platform's generator where that fails.
+void fillRandom(std::vector<quint32> &words)
 {
+    const size_t size = words.size() * sizeof(quint32);
 #ifdef Q_OS_LINUX
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = getrandom(bytes.data() + filled, size_t(bytes.size() - filled), 0);
+    auto *bytes = reinterpret_cast<unsigned char *>(words.data());
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = getrandom(bytes + filled, size - filled, 0);
         if (got > 0)
-            filled += got;
-        else if (got < 0 && errno != EINTR)
+            filled += size_t(got);
+        else if (got == 0 || errno != EINTR)
             break;
     }
-    if (filled == bytes.size())
+    if (filled == size)
         return;
 #endif
-    QRandomGenerator::system()->fillRange(
-        reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / qsizetype(sizeof(quint32)));
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
 }
 
 } // namespace
@@ -75,15 +79,16 @@ QList<QUuid> randomUuids(qsizetype count)
     QList<QUuid> uuids;
     if (count <= 0)
         return uuids;
-    constexpr qsizetype uuidSize = 16;
-    QByteArray bytes(count * uuidSize, Qt::Uninitialized);
-    fillRandom(bytes);
+    constexpr size_t wordsPerUuid = 4;
+    std::vector<quint32> words(size_t(count) * wordsPerUuid);
+    fillRandom(words);
     uuids.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        char *raw = bytes.data() + i * uuidSize;
+    for (size_t i = 0; i < size_t(count); ++i) {
+        char raw[16];
+        std::memcpy(raw, words.data() + i * wordsPerUuid, sizeof(raw));
         raw[6] = char((raw[6] & 0x0F) | 0x40); // version 4: random
         raw[8] = char((raw[8] & 0x3F) | 0x80); // the RFC 4122 variant
-        uuids.append(QUuid::fromRfc4122(QByteArrayView(raw, uuidSize)));
+        uuids.append(QUuid::fromRfc4122(QByteArrayView(raw, sizeof(raw))));
     }
     return uuids;
 }

@@ -458,8 +458,7 @@ void HTTPControlServer::acceptConnection(qintptr descriptor)
     QHostAddress peer = unmapped(QHostAddress(reinterpret_cast<const sockaddr *>(&peerAddress)));
     // The port is shared by every peer: a link-local zone does not make a new one.
     peer.setScopeId(QString());
-    if (!isLocalNetworkPeer(peer) || m_connectionsPerPeer.value(peer) >= kMaxConnectionsPerPeer
-        || (m_connections.size() >= kMaxConnections && !makeRoom())) {
+    if (!isLocalNetworkPeer(peer) || !peerHasRoom(peer) || (m_connections.size() >= kMaxConnections && !makeRoom())) {
         ::close(fd);
         return;
     }
@@ -481,6 +480,20 @@ void HTTPControlServer::acceptConnection(qintptr descriptor)
         ++m_inlineAnswers;
     if (connection->begin(m_headTimeout, m_lingerTimeout, readNow))
         delete connection;
+}
+
+bool HTTPControlServer::peerHasRoom(const QHostAddress &peer)
+{
+    if (m_connectionsPerPeer.value(peer) < kMaxConnectionsPerPeer)
+        return true;
+    // A client that closed a connection before the event loop saw it, and
+    // opened another at once, is still within its limit.
+    const QList<ControlConnection *> open = m_connections;
+    for (ControlConnection *connection : open) {
+        if (connection->peer() == peer && connection->peerHasGone())
+            connection->abandon();
+    }
+    return m_connectionsPerPeer.value(peer) < kMaxConnectionsPerPeer;
 }
 
 bool HTTPControlServer::makeRoom()

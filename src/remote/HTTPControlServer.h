@@ -80,6 +80,8 @@ private:
     void handleListenerError();
     void discardListener();
     void connectionClosed(ControlConnection *connection);
+    // At the peer's limit: frees the slots of its connections that have gone.
+    bool peerHasRoom(const QHostAddress &peer);
     // At the global cap: frees the slots of peers that have gone, then of the
     // oldest connection still waiting for its head. False when none is free.
     bool makeRoom();

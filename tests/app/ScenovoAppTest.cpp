@@ -592,9 +592,8 @@ TEST_F(ScenovoAppTest, AnArchiveThatCannotBeBuiltShowsItsErrorAndNoPanel)
 
 TEST_F(ScenovoAppTest, ExportAsksWhereWithTheArchivesNameAndRemovesItsTemporaryFolder)
 {
-    const QByteArray previousTemp = qgetenv("TMPDIR");
     test::TempStoreFolder temp;
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const test::TemporaryFolderOverride redirected(temp.path());
 
     ScenovoApp app(factories());
     app.stores().festivalStore->createProject();
@@ -624,11 +623,6 @@ TEST_F(ScenovoAppTest, ExportAsksWhereWithTheArchivesNameAndRemovesItsTemporaryF
     EXPECT_EQ(written.read(2), QByteArray("PK"));
     EXPECT_EQ(exportAlert(), nullptr);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-
-    if (previousTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
 }
 
 namespace {
@@ -669,9 +663,8 @@ void addLargeDocument(FestivalStore &store, const QString &folder)
 
 TEST_F(ScenovoAppTest, ExportRunsBehindAWindowModalProgressDialogThatCancelsWithoutLeavingAnything)
 {
-    const QByteArray previousTemp = qgetenv("TMPDIR");
     test::TempStoreFolder temp;
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const test::TemporaryFolderOverride redirected(temp.path());
     test::TempStoreFolder sources;
 
     ScenovoApp app(factories());
@@ -709,18 +702,12 @@ TEST_F(ScenovoAppTest, ExportRunsBehindAWindowModalProgressDialogThatCancelsWith
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(exportProgress(), nullptr);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-
-    if (previousTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
 }
 
 TEST_F(ScenovoAppTest, QuittingDuringAnExportStopsItAndLeavesNothing)
 {
-    const QByteArray previousTemp = qgetenv("TMPDIR");
     test::TempStoreFolder temp;
-    qputenv("TMPDIR", temp.path().toUtf8());
+    const test::TemporaryFolderOverride redirected(temp.path());
     test::TempStoreFolder sources;
     {
         ScenovoApp app(factories());
@@ -729,10 +716,6 @@ TEST_F(ScenovoAppTest, QuittingDuringAnExportStopsItAndLeavesNothing)
         EXPECT_TRUE(app.commands().isExporting());
     }
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    if (previousTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
 }
 
 } // namespace

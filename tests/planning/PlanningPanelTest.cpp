@@ -197,6 +197,55 @@ TEST_F(PlanningPanelTest, PickersWriteOnlyFromTheUser)
     EXPECT_EQ(store->currentProject().profile.selectedStage, QStringLiteral("MAIN STAGE"));
 }
 
+TEST_F(PlanningPanelTest, StagePickerFollowsEveryChangeThatMovesAStage)
+{
+    const auto listedStages = [this] {
+        QStringList stages;
+        for (int i = 1; i < panel->stagePicker()->count(); ++i)
+            stages.append(panel->stagePicker()->itemText(i));
+        return stages;
+    };
+    const auto artistNamed = [](FestivalProject &project, const char *name) -> Artist & {
+        for (Artist &artist : project.artists) {
+            if (artist.name == QLatin1String(name))
+                return artist;
+        }
+        return project.artists.first();
+    };
+    struct Step
+    {
+        const char *label;
+        std::function<void(FestivalProject &)> change;
+        QStringList expected;
+    };
+    const QUuid day2 = store->currentProject().profile.days.at(1).id;
+    const Step steps[] = {
+        {"a note", [&](FestivalProject &p) { artistNamed(p, "A").notes = QStringLiteral("Retour"); },
+            {"CLUB", "MAIN STAGE"}},
+        {"a stage renamed", [&](FestivalProject &p) { artistNamed(p, "A").stage = QStringLiteral("TENTE"); },
+            {"CLUB", "MAIN STAGE", "TENTE"}},
+        {"its artist moved to the other day", [&](FestivalProject &p) { artistNamed(p, "A").festivalDayID = day2; },
+            {"CLUB", "MAIN STAGE"}},
+        {"an artist without a day", [&](FestivalProject &p) { artistNamed(p, "A").festivalDayID.reset(); },
+            {"CLUB", "MAIN STAGE", "TENTE"}},
+        {"a stage of the festival's own", [&](FestivalProject &p) { p.profile.stages = {"PLEIN AIR"}; },
+            {"CLUB", "MAIN STAGE", "PLEIN AIR", "TENTE"}},
+        {"the other day selected", [&](FestivalProject &p) { p.profile.selectedDayID = day2; },
+            {"MAIN STAGE", "PLEIN AIR", "TENTE"}},
+        {"an artist removed",
+            [&](FestivalProject &p) { p.artists.removeIf([](const Artist &a) { return a.name == "X"; }); },
+            {"PLEIN AIR", "TENTE"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.label);
+        FestivalProject project = store->currentProject();
+        step.change(project);
+        store->setProjects({project});
+        EXPECT_EQ(listedStages(), step.expected);
+        EXPECT_EQ(listedStages(), store->availableStages());
+    }
+}
+
 TEST_F(PlanningPanelTest, UnknownDayOrStageShowsNoPick)
 {
     FestivalProfile profile = store->currentProject().profile;

@@ -362,25 +362,53 @@ TEST_F(ControlServer, HeadsArriveInAnyNumberOfPieces)
     EXPECT_EQ(split.received, ok);
 }
 
+// Routes with an effect that touches no disk: a save on the request path can
+// stall for seconds on a busy machine, longer than a client waits.
 TEST_F(ControlServer, BytesAfterTheBlankLineAreIgnored)
 {
     server.start();
+    QSignalSpy opened(&hub, &NotificationHub::openBroadcastWindow);
     const QByteArray ok = expectedResponse("200 OK", R"({"ok":true})");
-    const Exchange withBody = request("POST /day/next HTTP/1.1\r\nContent-Length: 11\r\n\r\n{\"day\":0}\r\n");
+    const Exchange withBody = request("POST /live/open HTTP/1.1\r\nContent-Length: 11\r\n\r\n{\"day\":0}\r\n");
     EXPECT_EQ(withBody.received, ok);
     EXPECT_TRUE(withBody.ended);
+    EXPECT_FALSE(withBody.reset);
+    EXPECT_EQ(opened.count(), 1);
 
-    // Only the first of two pipelined requests is answered, and only once.
-    const Exchange pipelined = request("POST /day/previous HTTP/1.1\r\n\r\nPOST /day/next HTTP/1.1\r\n\r\n");
-    EXPECT_EQ(pipelined.received, ok);
-    EXPECT_EQ(selectedDayName(), QStringLiteral("Jour 1"));
+    // Only the first of two pipelined requests is answered, and the second never runs.
+    const Exchange pipelined = request("POST /nowhere HTTP/1.1\r\n\r\nPOST /live/open HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(pipelined.received, expectedResponse("200 OK", R"({"error":"not found"})"));
+    EXPECT_TRUE(pipelined.ended);
+    EXPECT_EQ(opened.count(), 1);
 
-    // A body that arrives after the answer does not cut it short.
-    const Exchange lateBody = whileServing([port = port] {
-        return talk(port, {"POST /day/next HTTP/1.1\r\nContent-Length: 4\r\n\r\n", "body"}, 100ms);
+    // A body sent only once the whole answer is in meets a server still
+    // draining: the linger outlasts any stall of the client thread.
+    server.setLingerTimeout(30s);
+    const QByteArray head = "POST /live/open HTTP/1.1\r\nContent-Length: 4\r\n\r\n";
+    const Exchange lateBody = whileServing([port = port, head, size = ok.size()] {
+        Exchange result;
+        const int fd = connectTo(port);
+        if (fd < 0)
+            return result;
+        result.connected = true;
+        ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+        char buffer[4096];
+        ssize_t n = 1;
+        while (result.received.size() < size && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            result.received.append(buffer, n);
+        ::send(fd, "body", 4, MSG_NOSIGNAL);
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            result.received.append(buffer, n);
+        result.ended = n == 0 || errno == ECONNRESET;
+        result.reset = n < 0 && errno == ECONNRESET;
+        ::close(fd);
+        return result;
     });
     EXPECT_EQ(lateBody.received, ok);
     EXPECT_TRUE(lateBody.ended);
+    EXPECT_EQ(opened.count(), 2);
+    // The client's close ends the drain, long before the linger would.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
 }
 
 TEST_F(ControlServer, HeadsAreBoundedTo16KiB)
@@ -461,6 +489,41 @@ TEST_F(ControlServer, OnePeerHoldsAtMostEightConnections)
         ::close(fd);
 }
 
+// A client at its limit that drops a connection and opens another before the
+// server has read the first one's close (a benchmark tool reconnecting does).
+TEST_F(ControlServer, ConnectionsThePeerClosedUnseenDoNotCountAgainstIt)
+{
+    server.start();
+    QList<int> held;
+    for (int i = 0; i < HTTPControlServer::kMaxConnectionsPerPeer; ++i) {
+        held.append(connectTo(port));
+        ASSERT_GE(held.constLast(), 0);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.openConnectionCount() == HTTPControlServer::kMaxConnectionsPerPeer; }, 5000));
+
+    // No event-loop turn between the close and the newcomer's request.
+    ::close(held.takeFirst());
+    const int newcomer = connectTo(port);
+    ASSERT_GE(newcomer, 0);
+    const QByteArray head = "GET /days HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(newcomer, head.constData(), size_t(head.size()), MSG_NOSIGNAL), head.size());
+    const QByteArray expected = server.handleRequest("GET /days HTTP/1.1");
+    const QByteArray received = whileServing([newcomer] {
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(newcomer, buffer, sizeof buffer, 0)) > 0;)
+            bytes.append(buffer, n);
+        return bytes;
+    });
+    EXPECT_EQ(received, expected);
+    ::close(newcomer);
+    for (const int fd : held)
+        EXPECT_FALSE(closedByServer(fd, 0ms));
+    for (const int fd : held)
+        ::close(fd);
+}
+
 TEST_F(ControlServer, AtTheCapANewcomerReplacesTheOldestWaitingConnection)
 {
     server.start();
@@ -489,6 +552,51 @@ TEST_F(ControlServer, AtTheCapANewcomerReplacesTheOldestWaitingConnection)
     }
     for (const int fd : held)
         ::close(fd);
+}
+
+// Idle or trickling sockets must not hold off a well-behaved client. The head
+// timeout is longer than the client waits, so a server that only frees slots
+// when heads time out fails here.
+TEST_F(ControlServer, ANewcomerIsAnsweredWhileIdleSocketsHoldEverySlot)
+{
+    const struct
+    {
+        const char *what;
+        int sockets;
+        int addresses;
+        bool trickle;
+    } cases[] = {
+        {"64 trickling from one address", 64, 1, true},
+        {"500 idle from many addresses", 500, 63, false},
+    };
+    server.setHeadTimeout(60s);
+    server.start();
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        // In bursts the accept queue holds, the server turning in between.
+        QList<int> idle;
+        for (int i = 0; i < row.sockets; ++i) {
+            const QByteArray source = "127.0.1." + QByteArray::number(1 + i % row.addresses);
+            idle.append(connectTo(port, source.constData()));
+            if (idle.constLast() >= 0 && row.trickle)
+                ::send(idle.constLast(), "G", 1, MSG_NOSIGNAL);
+            if (i % 25 == 24)
+                QTest::qWait(10);
+        }
+        ASSERT_EQ(idle.count(-1), 0);
+        const int expectedHeld
+            = std::min(HTTPControlServer::kMaxConnections, row.addresses * HTTPControlServer::kMaxConnectionsPerPeer);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == expectedHeld; }, 5000))
+            << server.openConnectionCount();
+
+        const Exchange newcomer = whileServing(
+            [port = port] { return talk(port, {"GET /days HTTP/1.1\r\n\r\n"}, 0ms, false, "127.0.0.2"); });
+        EXPECT_EQ(newcomer.received, server.handleRequest("GET /days HTTP/1.1"));
+        EXPECT_LE(server.openConnectionCount(), HTTPControlServer::kMaxConnections);
+        for (const int fd : idle)
+            ::close(fd);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }, 5000));
+    }
 }
 
 TEST_F(ControlServer, TricklingHeadsAreClosedAtTheHeadTimeout)

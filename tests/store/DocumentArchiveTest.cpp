@@ -316,28 +316,6 @@ TEST_F(ArchiveExport, UnreadableDocumentFailsInsteadOfAnIncompleteArchive)
 
 namespace {
 
-// Points the temporary folder at a folder of the test's own, so it can see
-// everything an export leaves there.
-class TemporaryFolderOverride
-{
-public:
-    explicit TemporaryFolderOverride(const QString &path)
-        : m_previous(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(path));
-    }
-    ~TemporaryFolderOverride()
-    {
-        if (m_previous.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_previous);
-    }
-
-private:
-    QByteArray m_previous;
-};
-
 QByteArray filled(const QByteArray &head, qsizetype size, bool compressible)
 {
     QByteArray bytes = head;
@@ -448,7 +426,7 @@ TEST_F(ArchiveExport, CompressedDocumentsAreStoredOthersDeflatedAndAllUnzipToThe
 TEST_F(ArchiveExport, ProgressCountsEveryDocumentByteAndAStopLeavesNothing)
 {
     test::TempStoreFolder temporary;
-    const TemporaryFolderOverride redirected(temporary.path());
+    const test::TemporaryFolderOverride redirected(temporary.path());
 
     FestivalProject project = festivalNamed(QStringLiteral("Gros"));
     Artist artist = artistNamed(QStringLiteral("Alpha"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace scenovo::test {
@@ -30,6 +31,20 @@ QString testHome()
 TempStoreFolder::TempStoreFolder()
     : m_dir(QDir(homePath().isEmpty() ? QDir::tempPath() : homePath()).filePath(QStringLiteral("store-XXXXXX")))
 { }
+
+TemporaryFolderOverride::TemporaryFolderOverride(const QString &path)
+    : m_previous(qgetenv("TMPDIR"))
+{
+    qputenv("TMPDIR", QFile::encodeName(path));
+}
+
+TemporaryFolderOverride::~TemporaryFolderOverride()
+{
+    if (m_previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_previous);
+}
 
 void clearSettings()
 {

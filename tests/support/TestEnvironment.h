@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -22,6 +23,20 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Points the user's temporary folder (TMPDIR) at `path` while it lives, so a
+// test sees everything left there.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const QString &path);
+    ~TemporaryFolderOverride();
+    TemporaryFolderOverride(const TemporaryFolderOverride &) = delete;
+    TemporaryFolderOverride &operator=(const TemporaryFolderOverride &) = delete;
+
+private:
+    QByteArray m_previous;
 };
 
 // A port nothing listens on, below the system's ephemeral range: the client
