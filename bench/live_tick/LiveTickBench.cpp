@@ -223,25 +223,33 @@ int main(int argc, char **argv)
     }
 
     // Interleaved rounds, one second apart, so each sees the same clock and
-    // machine load; the views paint at each round as on screen.
+    // machine load; the views paint after each round as on screen, and the
+    // order turns every round so none always runs first, on cold caches.
     std::vector<double> rules, liveRefresh, missionRefresh, missionFallback;
     int sink = 0;
+    const std::function<void()> measures[] = {
+        [&] {
+            const auto t = std::chrono::steady_clock::now();
+            const std::optional<Artist> current = currentLiveArtist(store, now);
+            const std::optional<Artist> next = nextLiveArtist(store, now);
+            rules.push_back(msSince(t));
+            sink += (current ? 1 : 0) + (next ? 1 : 0);
+        },
+        [&] {
+            const auto t = std::chrono::steady_clock::now();
+            live->refresh(now);
+            liveRefresh.push_back(msSince(t));
+        },
+        [&] {
+            const auto t = std::chrono::steady_clock::now();
+            mission->refresh(now);
+            missionRefresh.push_back(msSince(t));
+        },
+    };
     for (int round = 0; round < kRounds; ++round) {
         now = start.addSecs(round % 300);
-        auto t = std::chrono::steady_clock::now();
-        const std::optional<Artist> current = currentLiveArtist(store, now);
-        const std::optional<Artist> next = nextLiveArtist(store, now);
-        rules.push_back(msSince(t));
-        sink += current ? 1 : 0;
-        sink += next ? 1 : 0;
-
-        t = std::chrono::steady_clock::now();
-        live->refresh(now);
-        liveRefresh.push_back(msSince(t));
-
-        t = std::chrono::steady_clock::now();
-        mission->refresh(now);
-        missionRefresh.push_back(msSince(t));
+        for (int i = 0; i < 3; ++i)
+            measures[(round + i) % 3]();
         settle();
     }
 
