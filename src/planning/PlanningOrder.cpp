@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace scenovo {
 
@@ -49,11 +50,26 @@ QList<Artist> sortedArtists(QList<Artist> artists)
     for (qsizetype i = 0; i < artists.size(); ++i)
         keys.append({planningSortKey(artists.at(i)), i});
     std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<Artist> sorted;
-    sorted.reserve(artists.size());
-    for (const auto &key : keys)
-        sorted.append(std::move(artists[key.second]));
-    return sorted;
+    // The order is applied in place, one cycle of the permutation at a time:
+    // a second list of every artist would double what a big festival holds.
+    std::vector<bool> placed(size_t(artists.size()), false);
+    for (qsizetype start = 0; start < artists.size(); ++start) {
+        if (placed[size_t(start)])
+            continue;
+        Artist first = std::move(artists[start]);
+        qsizetype at = start;
+        while (true) {
+            placed[size_t(at)] = true;
+            const qsizetype from = keys.at(at).second;
+            if (from == start) {
+                artists[at] = std::move(first);
+                break;
+            }
+            artists[at] = std::move(artists[from]);
+            at = from;
+        }
+    }
+    return artists;
 }
 
 void sortDaysByDate(QList<FestivalDay> &days)

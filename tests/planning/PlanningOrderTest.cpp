@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 
 using namespace scenovo;
@@ -113,6 +115,29 @@ TEST(PlanningOrder, SortedArtistsKeepStoreOrderForEqualKeys)
             stored.append(artistAt(QString::fromUtf8(name), QString::fromUtf8(start)));
         EXPECT_EQ(namesOf(sortedArtists(stored)), c.sorted) << c.label;
     }
+}
+
+// Many cycles of the permutation at once, against a plain stable sort; the
+// caller's list stays in store order.
+TEST(PlanningOrder, SortedArtistsMatchAStableSortAndLeaveTheCallersList)
+{
+    QList<Artist> stored;
+    for (int i = 0; i < 300; ++i) {
+        const int minutes = (i * 37) % 240 + 18 * 60; // 18:00 to 21:59, repeats
+        stored.append(artistAt(QString::number(i),
+            QStringLiteral("%1:%2")
+                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                .arg(minutes % 60, 2, 10, QLatin1Char('0'))));
+    }
+    stored.append(artistAt(QStringLiteral("night"), QStringLiteral("01:00")));
+    stored.append(artistAt(QStringLiteral("unread"), QStringLiteral("—")));
+    const QStringList before = namesOf(stored);
+
+    QList<Artist> expected = stored;
+    std::stable_sort(expected.begin(), expected.end(), planningOrder);
+
+    EXPECT_EQ(namesOf(sortedArtists(stored)), namesOf(expected));
+    EXPECT_EQ(namesOf(stored), before);
 }
 
 TEST(PlanningOrder, SortDaysByDateIsStable)
