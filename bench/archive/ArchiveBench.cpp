@@ -10,6 +10,7 @@
 // Usage: bench_archive [total MB] [rounds]
 
 #include "BenchArtist.h"
+#include "BenchStats.h"
 #include "model/FestivalProject.h"
 #include "store/DocumentStorage.h"
 #include "store/FestivalArchive.h"
@@ -32,6 +33,7 @@
 #include <sys/resource.h>
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
 
@@ -225,13 +227,6 @@ Sample zipTool(const QString &root, const QString &output, bool store, qint64 &a
     archiveSize = QFileInfo(output).size();
     QFile::remove(output);
     return sample;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void printLoad(const char *when)

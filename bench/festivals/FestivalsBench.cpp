@@ -35,28 +35,6 @@ namespace {
 constexpr int kRounds = 40;
 constexpr int kImagesPerGroup = 40;
 
-struct Sample
-{
-    std::vector<double> wallMs;
-    std::vector<double> cpuMs;
-};
-
-template<class Work> void measure(Sample &sample, Work &&work)
-{
-    const double cpu = processCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    sample.wallMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    sample.cpuMs.push_back((processCpuSeconds() - cpu) * 1000.0);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // A photograph-like picture: smooth shading with some detail, so the JPEG
 // weighs what a real one does (about a megabyte).
 QString writePhoto(const QString &folder)
@@ -149,16 +127,16 @@ int main(int argc, char *argv[])
         std::_Exit(0);
     }
 
-    Sample keystroke, update;
+    WallCpuSamples keystroke, update;
     for (int i = 0; i < kRounds; ++i) {
         const QString letter(QChar(u'a' + i % 26));
-        measure(keystroke, [&] {
+        measureWallCpu(keystroke, [&] {
             typeKey(name, Qt::Key_A, letter);
             drainEvents();
         });
         FestivalProfile profile = bare.currentProject().profile;
         profile.name += letter;
-        measure(update, [&] { bare.updateCurrentProfile(profile); });
+        measureWallCpu(update, [&] { bare.updateCurrentProfile(profile); });
     }
     const bool typed = store.currentProject().profile.name == bare.currentProject().profile.name && name->hasFocus()
         && name->cursorPosition() == name->text().size();

@@ -26,34 +26,7 @@ namespace {
 
 constexpr int kRounds = 60;
 
-struct Sample
-{
-    std::vector<double> wallMs;
-    std::vector<double> cpuMs;
-};
-
-template<class Work> void measure(Sample &sample, Work &&work)
-{
-    const double cpu = processCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    sample.wallMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    sample.cpuMs.push_back((processCpuSeconds() - cpu) * 1000.0);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-void print(const char *label, const Sample &sample, const Sample &floor)
+void print(const char *label, const WallCpuSamples &sample, const WallCpuSamples &floor)
 {
     std::printf("  %-44s wall %7.2f ms (min %6.2f)  cpu %7.2f ms   x%.2f of the save alone\n", label,
         median(sample.wallMs), minimum(sample.wallMs), median(sample.cpuMs),
@@ -111,17 +84,17 @@ int main(int argc, char *argv[])
         std::_Exit(0);
     }
 
-    Sample call, withPaint, bareStore, saveAlone;
+    WallCpuSamples call, withPaint, bareStore, saveAlone;
     for (int i = 0; i < kRounds; ++i) {
         const QString note = QStringLiteral("Note %1").arg(i);
-        measure(call, [&] { store.updateArtistStringField(artistID, ArtistTextField::notes, note + u'a'); });
+        measureWallCpu(call, [&] { store.updateArtistStringField(artistID, ArtistTextField::notes, note + u'a'); });
         drainEvents();
-        measure(withPaint, [&] {
+        measureWallCpu(withPaint, [&] {
             store.updateArtistStringField(artistID, ArtistTextField::notes, note + u'b');
             drainEvents();
         });
-        measure(bareStore, [&] { bare.updateArtistStringField(artistID, ArtistTextField::notes, note); });
-        measure(saveAlone, [&] {
+        measureWallCpu(bareStore, [&] { bare.updateArtistStringField(artistID, ArtistTextField::notes, note); });
+        measureWallCpu(saveAlone, [&] {
             QSaveFile file(alonePath);
             file.open(QIODevice::WriteOnly);
             file.write(bytes);

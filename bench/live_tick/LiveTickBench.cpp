@@ -9,6 +9,7 @@
 //  - the CPU an idle, shown LIVE window takes over 60 s of real ticks.
 
 #include "BenchArtist.h"
+#include "BenchStats.h"
 #include "artist/ArtistPanel.h"
 #include "live/BroadcastView.h"
 #include "live/SecondTicker.h"
@@ -40,6 +41,7 @@
 #include <vector>
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
 
@@ -160,12 +162,6 @@ World &world()
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 double percentile(std::vector<double> values, double p)

@@ -4,6 +4,7 @@
 // Usage: bench_model_json [rounds]   (default 15)
 
 #include "BenchArtist.h"
+#include "BenchStats.h"
 #include "model/FestivalProject.h"
 
 #include <QJsonArray>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
 
@@ -56,17 +58,6 @@ struct Series
     std::function<void()> work;
     std::vector<double> times {};
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double minimum(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
 
 // Every side once per round, in turn, so a change in the machine's load
 // falls on all of them.

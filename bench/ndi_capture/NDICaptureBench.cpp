@@ -10,6 +10,7 @@
 //  3. The paint time of each part of the LIVE window in one frame.
 
 #include "BenchLiveWindow.h"
+#include "BenchStats.h"
 #include "StandinControl.h"
 
 #include "live/BroadcastView.h"
@@ -41,36 +42,9 @@
 namespace {
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 const StandinControl *standin = nullptr;
-
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// CPU of the whole process, every thread, in milliseconds.
-double processCpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-}
 
 void runFor(int ms)
 {
@@ -145,12 +119,12 @@ void sendBatch(Settings &settings, Shown shown, QSize window, NDIResolution reso
         std::printf("  the LIVE window is not on air\n");
     constexpr int kFrames = 12;
     for (int i = 0; i < kFrames; ++i) {
-        const double cpu = processCpuMs();
+        const double cpu = (processCpuSeconds() * 1e3);
         const std::int64_t start = nowNs();
         if (output.engine()->sendWindowFrame())
             std::printf("  a frame failed\n");
         cost.wallMs.push_back((nowNs() - start) / 1e6);
-        cost.cpuMs.push_back(processCpuMs() - cpu);
+        cost.cpuMs.push_back((processCpuSeconds() * 1e3) - cpu);
         // The window's own life between frames: its clock, its repaints.
         QCoreApplication::processEvents();
     }
@@ -162,12 +136,12 @@ void memcpyBatch(QSize frame, FrameCost &cost)
     std::vector<std::uint8_t> from(bytes, 7), to(bytes, 0);
     std::memcpy(to.data(), from.data(), bytes);
     for (int i = 0; i < 12; ++i) {
-        const double cpu = processCpuMs();
+        const double cpu = (processCpuSeconds() * 1e3);
         const std::int64_t start = nowNs();
         std::memcpy(to.data(), from.data(), bytes);
         asm volatile("" : : "r"(to.data()) : "memory");
         cost.wallMs.push_back((nowNs() - start) / 1e6);
-        cost.cpuMs.push_back(processCpuMs() - cpu);
+        cost.cpuMs.push_back((processCpuSeconds() * 1e3) - cpu);
     }
 }
 
@@ -206,11 +180,11 @@ void timedOutput(Settings &settings, Shown shown, QSize window, NDIResolution re
         std::printf("  the output did not start: %s\n", qPrintable(output.manager.statusText()));
         return;
     }
-    const double cpuBefore = processCpuMs();
+    const double cpuBefore = (processCpuSeconds() * 1e3);
     const std::int64_t start = nowNs();
     runFor(5000);
     const double wallS = (nowNs() - start) / 1e9;
-    const double cpu = processCpuMs() - cpuBefore;
+    const double cpu = (processCpuSeconds() * 1e3) - cpuBefore;
     const bool onAir = !output.live || output.live->isOnAir();
     output.manager.stopNDI();
 

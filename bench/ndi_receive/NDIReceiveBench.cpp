@@ -11,6 +11,7 @@
 //     and with the same wait on the main thread, interleaved.
 
 #include "BenchLiveWindow.h"
+#include "BenchStats.h"
 #include "StandinControl.h"
 
 #include "live/BroadcastView.h"
@@ -45,37 +46,10 @@
 namespace {
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 const StandinControl *standin = nullptr;
 const char sourceName[] = "RÉGIE (PGM)";
-
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// CPU of the whole process, every thread, in milliseconds.
-double processCpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-}
 
 double mean(const std::vector<double> &values)
 {
@@ -150,7 +124,7 @@ void pollBesideMemcpy(Settings &settings, int width, int height)
 
     constexpr int kRounds = 60;
     std::vector<double> pollMs, copyMs;
-    const double cpuBefore = processCpuMs();
+    const double cpuBefore = (processCpuSeconds() * 1e3);
     for (int round = 0; round < kRounds; ++round) {
         standin->sendFrame(sourceName, &format);
         std::int64_t start = nowNs();
@@ -164,7 +138,7 @@ void pollBesideMemcpy(Settings &settings, int width, int height)
         asm volatile("" : : "r"(to.data()) : "memory");
         copyMs.push_back((nowNs() - start) / 1e6);
     }
-    const double cpu = processCpuMs() - cpuBefore;
+    const double cpu = (processCpuSeconds() * 1e3) - cpuBefore;
     const bool sameImage = monitorOf(live)->shownFrame().cacheKey() == receiver.currentFrame().cacheKey();
     std::printf("  %4d x %-4d  poll median %6.3f ms (min %6.3f)   memcpy median %6.3f ms (min %6.3f)   ratio %.2fx"
                 "   conversions/frame %.2f, monitor shows the receiver's own image: %s, held %d, process CPU %.0f ms"
@@ -243,13 +217,13 @@ void sendToPaint(Settings &settings, int width, int height, int rate)
     PaintProbe probe(*monitor);
     const StandinVideoFormat format = bgra(width, height);
     constexpr int kSeconds = 5;
-    const double cpuBefore = processCpuMs();
+    const double cpuBefore = (processCpuSeconds() * 1e3);
     const std::int64_t start = nowNs();
     standin->startFrames(sourceName, &format, rate, 1);
     runFor(kSeconds * 1000);
     standin->stopFrames(sourceName);
     const double wallMs = (nowNs() - start) / 1e6;
-    const double cpu = processCpuMs() - cpuBefore;
+    const double cpu = (processCpuSeconds() * 1e3) - cpuBefore;
     receiver.disconnectReceiver(false);
 
     const int sent = static_cast<int>(std::lround(wallMs / 1000.0 * rate));

@@ -7,6 +7,7 @@
 // analysis (extraction plus detection) is printed apart.
 // Usage: bench_rider [rounds]   (default 9)
 
+#include "BenchStats.h"
 #include "platform/PdfText.h"
 #include "rider/RiderAnalyzer.h"
 #include "rider/RiderText.h"
@@ -35,6 +36,7 @@
 extern char **environ;
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
 
@@ -161,28 +163,9 @@ struct Series
         if (ms >= 0)
             times.push_back(ms);
     }
-    double min() const { return times.empty() ? -1 : *std::min_element(times.begin(), times.end()); }
-    double median() const
-    {
-        if (times.empty())
-            return -1;
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
+    double min() const { return times.empty() ? -1 : minimum(times); }
+    double median() const { return times.empty() ? -1 : bench::median(times); }
 };
-
-double loadAverage()
-{
-    double load = -1;
-    if (FILE *file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
-}
 
 } // namespace
 

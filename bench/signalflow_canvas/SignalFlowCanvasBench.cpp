@@ -3,6 +3,7 @@
 // and a render of the 1440 × 860 viewport; the save alone beside it; and the
 // PDF export beside writing the same bytes with QSaveFile.
 
+#include "BenchStats.h"
 #include "signalflow/SignalFlowCanvas.h"
 #include "signalflow/SignalFlowDesignerView.h"
 #include "signalflow/SignalFlowStore.h"
@@ -20,14 +21,9 @@
 #include <vector>
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void writeDiagram(const QString &folder)
 {

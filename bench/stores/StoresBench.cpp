@@ -1,6 +1,7 @@
 // One inventory edit and one node move, each with its save on disk, beside
 // writing the same bytes with QSaveFile alone. A drag calls moveNode on every
 // pointer event, so that ratio is what a drag costs above the bare write.
+#include "BenchStats.h"
 #include "equipment/EquipmentStore.h"
 #include "signalflow/SignalFlowStore.h"
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
 
@@ -35,14 +37,6 @@ double microsecondsOf(const std::function<void()> &call)
     const auto start = std::chrono::steady_clock::now();
     call();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 void saveFileAlone(const QString &path, const QByteArray &bytes)

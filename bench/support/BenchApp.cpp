@@ -123,14 +123,6 @@ WallClock clockStartingAt(const QDateTime &localTarget)
     return [shift] { return QDateTime::currentDateTime().addSecs(shift); };
 }
 
-double processCpuSeconds()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void drainEvents()
 {
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchStats.h"
 #include "app/ScenovoApp.h"
 #include "model/FestivalProject.h"
 #include "platform/Clock.h"
@@ -49,9 +50,6 @@ RunningApp startApp(const QString &storeFolder, const QList<FestivalProject> &pr
 // The system clock moved by whole seconds so it reads `localTarget` now and
 // keeps running from there; second boundaries stay where the system's are.
 WallClock clockStartingAt(const QDateTime &localTarget);
-
-// CPU seconds of every thread of the process so far.
-double processCpuSeconds();
 
 // Runs the event loop until nothing is pending, paints included.
 void drainEvents();

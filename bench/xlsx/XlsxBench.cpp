@@ -6,6 +6,7 @@
 // take turns round after round, so a busy neighbour weighs on all of them.
 // Usage: bench/xlsx.sh [rounds]   (default 9; installs python3-openpyxl if missing)
 
+#include "BenchStats.h"
 #include "importers/XLSXPlanningImport.h"
 #include "model/Artist.h"
 #include "platform/UuidText.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 using namespace scenovo;
+using namespace scenovo::bench;
 
 namespace {
 
@@ -269,28 +271,9 @@ struct Series
     const char *label;
     std::vector<double> times;
 
-    double min() const { return times.empty() ? -1 : *std::min_element(times.begin(), times.end()); }
-    double median() const
-    {
-        if (times.empty())
-            return -1;
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
+    double min() const { return times.empty() ? -1 : minimum(times); }
+    double median() const { return times.empty() ? -1 : bench::median(times); }
 };
-
-double loadAverage()
-{
-    double load = -1;
-    if (FILE *file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
-}
 
 } // namespace
 
